@@ -1,0 +1,534 @@
+#include "dsp/ChannelEngine.h"
+
+#include "dsp/SafeConversions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined (__SSE2__) || defined (_M_X64) || defined (_M_AMD64)
+ #include <emmintrin.h>
+ #define KELVA_PACKED_PAIR 1
+#else
+ #define KELVA_PACKED_PAIR 0
+#endif
+
+namespace
+{
+    double clamp01 (double v) noexcept   { return std::clamp (v, 0.0, 1.0); }
+}
+
+//==============================================================================
+std::array<LinearRamp*, 10> ChannelEngine::ramps() noexcept
+{
+    return { &cutoffLogRamp, &resRamp, &driveRamp, &modeRamp, &mixRamp,
+             &outGainRamp, &fanRamp, &spreadRamp, &tiltRamp, &slopeRamp };
+}
+
+void ChannelEngine::prepare (double newSampleRate, const EngineSettings& settings, double lfoPhaseOffset) noexcept
+{
+    sampleRate = newSampleRate;
+    refraction.sampleRate = newSampleRate;
+    refraction.clearStates();
+
+    lfo.prepare (newSampleRate, lfoPhaseOffset);
+    strike.prepare (newSampleRate);
+
+    // Lengths first: setParameters sizes the depth ramp and the impulse from the rate.
+    for (auto* ramp : ramps())
+        ramp->length = rampLength (newSampleRate, 0.02, RampRounding::round);
+
+    setParameters (settings);
+
+    lfo.snapDepth();
+    strike.snapRamps();
+
+    for (auto* ramp : ramps())
+        ramp->snap();
+
+    updateFilterCoefficients (cutoffLogRamp.current, resRamp.current, driveRamp.current);
+
+    refraction.centreHz = cutoffHz;
+    refraction.spread = spreadRamp.current;
+    refraction.tilt = tiltRamp.current;
+    refraction.amount = clamp01 (fanRamp.current);
+    refraction.updateCoefficients (0.0, 0);
+    bandDirty = false;
+
+    reset();
+}
+
+void ChannelEngine::setParameters (const EngineSettings& s) noexcept
+{
+    slopeRamp.setTarget (s.slopeDb >= 24 ? 1.0 : 0.0);
+    cutoffLogRamp.setTarget (std::log (std::clamp (s.cutoff, 20.0, 20000.0)));
+    resRamp.setTarget (clamp01 (s.res));
+    driveRamp.setTarget (clamp01 (s.drive));
+    modeRamp.setTarget (clamp01 (s.mode));
+    mixRamp.setTarget (clamp01 (s.mix));
+    outGainRamp.setTarget (std::pow (10.0, s.outGain / 20.0));
+    fanRamp.setTarget (clamp01 (s.fan));
+    spreadRamp.setTarget (s.spread);
+    tiltRamp.setTarget (s.tilt);
+    cutoffHz = std::clamp (s.cutoff, 20.0, 20000.0);
+
+    lfo.setDepthTarget (s.shimmer);
+    lfo.setRate (s.rate);
+
+    strike.setParameters (s);
+
+    if (cutoffHz != latchedCutoffHz || fanRamp.target != latchedFanTarget
+        || s.spread != latchedSpread || s.tilt != latchedTilt)
+    {
+        latchedCutoffHz = cutoffHz;
+        latchedFanTarget = fanRamp.target;
+        latchedSpread = s.spread;
+        latchedTilt = s.tilt;
+        bandDirty = true;
+    }
+}
+
+void ChannelEngine::reset() noexcept
+{
+    for (auto& stage : stages)
+        stage.ic1eq = stage.ic2eq = 0.0;
+
+    refraction.clearStates();
+    strike.reset();
+    controlCounter = 0;
+}
+
+void ChannelEngine::updateFilterCoefficients (double cutoffLog, double res, double drive) noexcept
+{
+    auto& first = stages[0];
+    computeFilterCoefficients (sampleRate, cutoffLog, res, drive, first);
+
+    auto& second = stages[1];
+    second.g = first.g;
+    second.k = first.k;
+    second.a1 = first.a1;
+    second.a2 = first.a2;
+    second.a3 = first.a3;
+    second.clipLevel = first.clipLevel;
+}
+
+//==============================================================================
+/*  The per-sample work runs in short blocks, in three passes. The first runs
+    everything up to the refraction chain sample by sample and records what the
+    rest needs; a re-tuning of the band is computed there but applied in the
+    second pass, which runs the chain section by section across the block with
+    each section's state held in registers. The third pass blends and mixes.
+
+    Each section's state depends only on its own history, its input and its
+    re-tunings, so this gives exactly the sample-by-sample result. A block is no
+    longer than one control step, so it holds at most one re-tuning.
+*/
+struct ChannelEngine::Block
+{
+    static constexpr int length = 32;
+    static_assert (length <= ShimmerLfo::controlStepSamples);
+
+    std::array<double, length> dry, filtered, refracted, fan, mix, gain;
+    std::array<bool, length> refract;
+    bool refractsAll = true, refractsAny = false;
+    int tuningIndex = -1;               // the sample before which the tuning applies
+    RefractionChain::Tuning tuning;
+
+    void clear() noexcept
+    {
+        refractsAll = true;
+        refractsAny = false;
+        tuningIndex = -1;
+    }
+};
+
+bool ChannelEngine::bandRampsMoving() const noexcept
+{
+    return cutoffLogRamp.isMoving() || fanRamp.isMoving() || spreadRamp.isMoving() || tiltRamp.isMoving();
+}
+
+void ChannelEngine::controlStep (bool shimmerMoving, bool bandMoving, Block& block, int index) noexcept
+{
+    if (shimmerMoving)
+        lfo.controlStep();
+
+    if (bandMoving)
+    {
+        // During a cutoff glide the band follows the glide, not the new setting.
+        refraction.centreHz = cutoffLogRamp.isMoving() ? std::exp (cutoffLogRamp.current) : cutoffHz;
+        refraction.spread = spreadRamp.current;
+        refraction.tilt = tiltRamp.current;
+        refraction.amount = clamp01 (fanRamp.current);
+        bandDirty = false;
+    }
+
+    if (fanRamp.target > 0.0 || fanRamp.current > 0.0)
+    {
+        refraction.computeTuning (lfo.offsetOctaves(), block.tuning);
+        block.tuningIndex = index;
+    }
+}
+
+// Everything up to the refraction chain: control step, glides, strike, filters.
+inline void ChannelEngine::startSample (Block& block, int index, double x, double c, bool useSidechain) noexcept
+{
+    const bool shimmerMoving = lfo.isMoving();
+    const bool bandRamping = bandRampsMoving();
+    const bool bandMoving = bandRamping || bandDirty;
+
+    // The count stands still while nothing moves, so a settled engine does no band work.
+    if (shimmerMoving || bandMoving)
+    {
+        if (controlCounter % ShimmerLfo::controlStepSamples == 0)
+            controlStep (shimmerMoving, bandMoving, block, index);
+
+        ++controlCounter;
+    }
+
+    // Decided before advancing, so that the glide's last sample updates too.
+    const bool filterMoving = cutoffLogRamp.isMoving() || resRamp.isMoving() || driveRamp.isMoving();
+    cutoffLogRamp.advance();
+    resRamp.advance();
+    driveRamp.advance();
+
+    if (filterMoving)
+        updateFilterCoefficients (cutoffLogRamp.current, resRamp.current, driveRamp.current);
+
+    modeRamp.advance();
+    mixRamp.advance();
+    outGainRamp.advance();
+    fanRamp.advance();
+    spreadRamp.advance();
+    tiltRamp.advance();
+
+    // One more tuning once the band glides end, to the final settings.
+    if (bandRamping && ! bandRampsMoving())
+        bandDirty = true;
+
+    const double u = x + strike.processSample (x, c, useSidechain);
+
+    const double m = clamp01 (modeRamp.current);
+    stages[0].process (u);
+    const double y1 = morphOutput (stages[0], m);
+    stages[1].process (y1);
+    const double y2 = morphOutput (stages[1], m);
+
+    slopeRamp.advance();
+    const double s = slopeRamp.current;
+    const double y = s == 1.0 ? y2 : (s == 0.0 ? y1 : y1 + (y2 - y1) * s);
+
+    const auto i = (std::size_t) index;
+    block.dry[i] = x;
+    block.filtered[i] = y;
+    block.refracted[i] = y;
+    block.fan[i] = fanRamp.current;
+    block.mix[i] = mixRamp.current;
+    block.gain[i] = outGainRamp.current;
+
+    // With fan exactly 0 the chain is skipped and its states hold still.
+    const bool refract = fanRamp.current != 0.0;
+    block.refract[i] = refract;
+    block.refractsAll = block.refractsAll && refract;
+    block.refractsAny = block.refractsAny || refract;
+}
+
+namespace
+{
+    constexpr int sectionsPerPass = 3;
+
+    /*  Samples [begin, end) of each block through a group of consecutive sections.
+        Section g of the group works on sample i - g while section 0 works on
+        sample i, so the group's recurrences overlap instead of running one after
+        the other. Each section still sees its samples in order, and each sample
+        passes the sections in order.
+    */
+    template <bool everySample, std::size_t numChains>
+    void runSections (std::array<std::array<AllpassSection, sectionsPerPass>, numChains>& sections,
+                      const std::array<double*, numChains>& signal,
+                      const std::array<const bool*, numChains>& refract,
+                      int begin, int end) noexcept
+    {
+        const int count = end - begin;
+
+        for (int t = 0; t < count + sectionsPerPass - 1; ++t)
+        {
+            for (int g = 0; g < sectionsPerPass; ++g)
+            {
+                const int k = t - g;
+
+                if (k < 0 || k >= count)
+                    continue;
+
+                const int i = begin + k;
+
+                for (std::size_t c = 0; c < numChains; ++c)
+                    if (everySample || refract[c][i])
+                        signal[c][i] = sections[c][(std::size_t) g].process (signal[c][i]);
+            }
+        }
+    }
+}
+
+#if KELVA_PACKED_PAIR
+namespace
+{
+    /*  The same as runSections for two chains at once, the left chain in the low
+        lane and the right one in the high lane of each register. The operations
+        per lane are the scalar ones, so the results are identical. Needs every
+        sample to pass both chains, and the two chains' glides in step.
+    */
+    void runSectionsPacked (std::array<std::array<AllpassSection, sectionsPerPass>, 2>& sections,
+                            double* left, double* right, int begin, int end) noexcept
+    {
+        constexpr int group = sectionsPerPass;
+        __m128d a1[group], a2[group], s1[group], s2[group], a1Step[group], a2Step[group];
+        std::int32_t glide[group];
+
+        for (int g = 0; g < group; ++g)
+        {
+            const auto& l = sections[0][(std::size_t) g];
+            const auto& r = sections[1][(std::size_t) g];
+            a1[g] = _mm_set_pd (r.a1, l.a1);
+            a2[g] = _mm_set_pd (r.a2, l.a2);
+            s1[g] = _mm_set_pd (r.s1, l.s1);
+            s2[g] = _mm_set_pd (r.s2, l.s2);
+            a1Step[g] = _mm_set_pd (r.a1Step, l.a1Step);
+            a2Step[g] = _mm_set_pd (r.a2Step, l.a2Step);
+            glide[g] = l.glideRemaining;
+        }
+
+        // One sample through section g.
+        auto step = [&] (int g, __m128d x)
+        {
+            if (glide[g] > 0)
+            {
+                a1[g] = _mm_add_pd (a1[g], a1Step[g]);
+                a2[g] = _mm_add_pd (a2[g], a2Step[g]);
+
+                if (--glide[g] == 0)
+                    a1Step[g] = a2Step[g] = _mm_setzero_pd();
+            }
+
+            const __m128d o = _mm_add_pd (_mm_mul_pd (a2[g], x), s1[g]);
+            s1[g] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (a1[g], x), _mm_mul_pd (a1[g], o)), s2[g]);
+            s2[g] = _mm_sub_pd (x, _mm_mul_pd (a2[g], o));
+            return o;
+        };
+
+        // Wavefront: at time t section g works on sample begin + t - g. Between
+        // sections the sample stays in a register; the highest section goes first
+        // so that it takes its input before the one below replaces it.
+        __m128d carry[group];
+        const int count = end - begin;
+
+        auto advance = [&] (int t, int lowest, int highest)
+        {
+            for (int g = highest; g >= lowest; --g)
+            {
+                const int i = begin + t - g;
+                const __m128d x = g == 0 ? _mm_loadh_pd (_mm_load_sd (left + i), right + i) : carry[g - 1];
+                const __m128d o = step (g, x);
+
+                if (g == group - 1)
+                {
+                    _mm_storel_pd (left + i, o);
+                    _mm_storeh_pd (right + i, o);
+                }
+                else
+                {
+                    carry[g] = o;
+                }
+            }
+        };
+
+        const int steadyFrom = std::min (group - 1, count);
+
+        for (int t = 0; t < steadyFrom; ++t)
+            advance (t, 0, t);
+
+        for (int t = steadyFrom; t < count; ++t)
+            advance (t, 0, group - 1);
+
+        for (int t = std::max (count, steadyFrom); t < count + group - 1; ++t)
+            advance (t, t - count + 1, std::min (group - 1, t));
+
+        for (int g = 0; g < group; ++g)
+        {
+            for (std::size_t c = 0; c < 2; ++c)
+            {
+                auto& section = sections[c][(std::size_t) g];
+                double lanes[2];
+
+                _mm_storeu_pd (lanes, a1[g]);      section.a1 = lanes[c];
+                _mm_storeu_pd (lanes, a2[g]);      section.a2 = lanes[c];
+                _mm_storeu_pd (lanes, s1[g]);      section.s1 = lanes[c];
+                _mm_storeu_pd (lanes, s2[g]);      section.s2 = lanes[c];
+                _mm_storeu_pd (lanes, a1Step[g]);  section.a1Step = lanes[c];
+                _mm_storeu_pd (lanes, a2Step[g]);  section.a2Step = lanes[c];
+                section.glideRemaining = glide[g];
+            }
+        }
+    }
+
+    bool glidesInStep (const std::array<std::array<AllpassSection, sectionsPerPass>, 2>& sections) noexcept
+    {
+        for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
+            if (sections[0][g].glideRemaining != sections[1][g].glideRemaining)
+                return false;
+
+        return true;
+    }
+}
+#endif
+
+template <std::size_t numEngines>
+void ChannelEngine::runChains (const std::array<ChannelEngine*, numEngines>& engines,
+                               const std::array<Block*, numEngines>& blocks, int length) noexcept
+{
+    static_assert (RefractionChain::numSections % sectionsPerPass == 0);
+
+    std::array<double*, numEngines> signal;
+    std::array<const bool*, numEngines> refract;
+    bool everySample = true;
+
+    for (std::size_t e = 0; e < numEngines; ++e)
+    {
+        signal[e] = blocks[e]->refracted.data();
+        refract[e] = blocks[e]->refract.data();
+        everySample = everySample && blocks[e]->refractsAll;
+    }
+
+    for (std::size_t first = 0; first < (std::size_t) RefractionChain::numSections; first += sectionsPerPass)
+    {
+        std::array<std::array<AllpassSection, sectionsPerPass>, numEngines> sections;
+
+        for (std::size_t e = 0; e < numEngines; ++e)
+            for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
+                sections[e][g] = engines[e]->refraction.sections[first + g];
+
+        // Runs from one re-tuning to the next, applying each just before its sample.
+        for (int begin = 0; begin < length;)
+        {
+            int end = length;
+
+            for (std::size_t e = 0; e < numEngines; ++e)
+            {
+                const auto& block = *blocks[e];
+
+                if (block.tuningIndex == begin)
+                {
+                    for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
+                        sections[e][g].retune (block.tuning.a1[first + g], block.tuning.a2[first + g],
+                                               ShimmerLfo::controlStepSamples);
+                }
+                else if (block.tuningIndex > begin && block.tuningIndex < end)
+                {
+                    end = block.tuningIndex;
+                }
+            }
+
+            bool done = false;
+
+           #if KELVA_PACKED_PAIR
+            if constexpr (numEngines == 2)
+            {
+                if (everySample && glidesInStep (sections))
+                {
+                    runSectionsPacked (sections, signal[0], signal[1], begin, end);
+                    done = true;
+                }
+            }
+           #endif
+
+            if (! done)
+            {
+                if (everySample)
+                    runSections<true> (sections, signal, refract, begin, end);
+                else
+                    runSections<false> (sections, signal, refract, begin, end);
+            }
+
+            begin = end;
+        }
+
+        for (std::size_t e = 0; e < numEngines; ++e)
+            for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
+                engines[e]->refraction.sections[first + g] = sections[e][g];
+    }
+}
+
+template <std::size_t numEngines>
+void ChannelEngine::processEngines (const std::array<ChannelEngine*, numEngines>& engines,
+                                    const std::array<double*, numEngines>& io,
+                                    const std::array<const double*, numEngines>& sidechain,
+                                    int n, bool useSidechain) noexcept
+{
+    std::array<Block, numEngines> blocks;
+
+    for (int start = 0; start < n; start += Block::length)
+    {
+        const int length = std::min (Block::length, n - start);
+
+        for (auto& block : blocks)
+            block.clear();
+
+        for (int i = 0; i < length; ++i)
+            for (std::size_t e = 0; e < numEngines; ++e)
+                engines[e]->startSample (blocks[e], i, io[e][start + i],
+                                         sidechain[e] != nullptr ? sidechain[e][start + i] : 0.0, useSidechain);
+
+        // Chains that neither run nor re-tune in this block are left alone.
+        std::array<std::size_t, numEngines> active;
+        std::size_t numActive = 0;
+
+        for (std::size_t e = 0; e < numEngines; ++e)
+            if (blocks[e].refractsAny || blocks[e].tuningIndex >= 0)
+                active[numActive++] = e;
+
+        if constexpr (numEngines > 1)
+        {
+            if (numActive == numEngines)
+            {
+                std::array<Block*, numEngines> all;
+
+                for (std::size_t e = 0; e < numEngines; ++e)
+                    all[e] = &blocks[e];
+
+                runChains<numEngines> (engines, all, length);
+                numActive = 0;
+            }
+        }
+
+        for (std::size_t k = 0; k < numActive; ++k)
+            runChains<1> ({ engines[active[k]] }, { &blocks[active[k]] }, length);
+
+        for (std::size_t e = 0; e < numEngines; ++e)
+        {
+            const auto& block = blocks[e];
+            double* out = io[e] + start;
+
+            for (std::size_t i = 0; i < (std::size_t) length; ++i)
+            {
+                const double f = block.fan[i];
+                double y = block.filtered[i];
+
+                if (f != 0.0)
+                    y = y * (1.0 - f) + block.refracted[i] * f;
+
+                // The dry part is the input before the strike excitation.
+                const double mix = block.mix[i];
+                out[i] = ((1.0 - mix) * block.dry[i] + mix * y) * block.gain[i];
+            }
+        }
+    }
+}
+
+void ChannelEngine::process (double* io, const double* sidechain, int n, bool useSidechain) noexcept
+{
+    processEngines<1> ({ this }, { io }, { sidechain }, n, useSidechain);
+}
+
+void ChannelEngine::processPair (ChannelEngine& left, ChannelEngine& right, double* ioL, double* ioR,
+                                 const double* sidechainL, const double* sidechainR, int n, bool useSidechain) noexcept
+{
+    processEngines<2> ({ &left, &right }, { ioL, ioR }, { sidechainL, sidechainR }, n, useSidechain);
+}
