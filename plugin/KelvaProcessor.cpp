@@ -434,6 +434,9 @@ void KelvaProcessor::getStateInformation (juce::MemoryBlock& destData)
         copy = presetState.copyState();
     }
 
+    // A host can send a NaN normalised value; such a value is saved as its default.
+    copy = repairParameterValues (copy, presetState);
+
     if (const auto xml = copy.createXml())
         copyXmlToBinary (*xml, destData);
 }

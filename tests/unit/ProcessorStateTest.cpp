@@ -282,3 +282,17 @@ TEST (ProcessorState, RestoredStateRendersBitEqualAudio)
     const std::vector<std::vector<float>> input { kelva_test::noise (9000, 0.3f, 11), kelva_test::noise (9000, 0.3f, 12) };
     EXPECT_EQ (a.render (input, { 512 }), b.render (input, { 512 }));
 }
+
+TEST (ProcessorState, NonFiniteParameterValuesAreSavedAsTheirDefault)
+{
+    KelvaProcessor p;
+    p.presetState.getParameter ("cutoff")->setValueNotifyingHost (0.25f);
+    p.presetState.getParameter ("outGain")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE (std::isnan (plain (p, "outGain")));
+
+    KelvaProcessor restored;
+    restore (restored, stateOf (p));
+
+    EXPECT_FLOAT_EQ (plain (restored, "outGain"), defaultPlain (restored, "outGain"));
+    EXPECT_FLOAT_EQ (plain (restored, "cutoff"), plain (p, "cutoff"));
+}

@@ -100,8 +100,13 @@ TEST (StateRepair, UnusableValuesTakeTheDefault)
         EXPECT_TRUE (value.isDouble()) << c.name;
         EXPECT_DOUBLE_EQ ((double) value, c.expected) << c.name;
 
-        // Compared as text, since NaN equals nothing.
-        EXPECT_EQ (child.getProperty ("value").toString(), c.value.toString()) << c.name << ": the argument changed";
+        // NaN equals nothing, and JUCE cannot turn a NaN var into text.
+        const auto& original = child.getProperty ("value");
+        const auto unchanged = original.hasSameTypeAs (c.value)
+                            && (original.isString() ? original.toString() == c.value.toString()
+                                                    : (original.isVoid() || (double) original == (double) c.value
+                                                       || (std::isnan ((double) original) && std::isnan ((double) c.value))));
+        EXPECT_TRUE (unchanged) << c.name << ": the argument changed";
         EXPECT_EQ (child.hasProperty ("value"), ! c.value.isVoid()) << c.name;
     }
 }
