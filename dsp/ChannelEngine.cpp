@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 #if defined (__SSE2__) || defined (_M_X64) || defined (_M_AMD64)
  #include <emmintrin.h>
@@ -168,11 +170,20 @@ void ChannelEngine::controlStep (bool shimmerMoving, bool bandMoving, Block& blo
     }
 }
 
+bool ChannelEngine::rampsSettled() const noexcept
+{
+    return ! (cutoffLogRamp.isMoving() || resRamp.isMoving() || driveRamp.isMoving() || modeRamp.isMoving()
+              || mixRamp.isMoving() || outGainRamp.isMoving() || fanRamp.isMoving() || spreadRamp.isMoving()
+              || tiltRamp.isMoving() || slopeRamp.isMoving());
+}
+
 // Everything up to the refraction chain: control step, glides, strike, filters.
+// When settled, no glide runs, so none is advanced.
+template <bool settled>
 inline void ChannelEngine::startSample (Block& block, int index, double x, double c, bool useSidechain) noexcept
 {
     const bool shimmerMoving = lfo.isMoving();
-    const bool bandRamping = bandRampsMoving();
+    const bool bandRamping = ! settled && bandRampsMoving();
     const bool bandMoving = bandRamping || bandDirty;
 
     // The count stands still while nothing moves, so a settled engine does no band work.
@@ -184,25 +195,28 @@ inline void ChannelEngine::startSample (Block& block, int index, double x, doubl
         ++controlCounter;
     }
 
-    // Decided before advancing, so that the glide's last sample updates too.
-    const bool filterMoving = cutoffLogRamp.isMoving() || resRamp.isMoving() || driveRamp.isMoving();
-    cutoffLogRamp.advance();
-    resRamp.advance();
-    driveRamp.advance();
+    if constexpr (! settled)
+    {
+        // Decided before advancing, so that the glide's last sample updates too.
+        const bool filterMoving = cutoffLogRamp.isMoving() || resRamp.isMoving() || driveRamp.isMoving();
+        cutoffLogRamp.advance();
+        resRamp.advance();
+        driveRamp.advance();
 
-    if (filterMoving)
-        updateFilterCoefficients (cutoffLogRamp.current, resRamp.current, driveRamp.current);
+        if (filterMoving)
+            updateFilterCoefficients (cutoffLogRamp.current, resRamp.current, driveRamp.current);
 
-    modeRamp.advance();
-    mixRamp.advance();
-    outGainRamp.advance();
-    fanRamp.advance();
-    spreadRamp.advance();
-    tiltRamp.advance();
+        modeRamp.advance();
+        mixRamp.advance();
+        outGainRamp.advance();
+        fanRamp.advance();
+        spreadRamp.advance();
+        tiltRamp.advance();
 
-    // One more tuning once the band glides end, to the final settings.
-    if (bandRamping && ! bandRampsMoving())
-        bandDirty = true;
+        // One more tuning once the band glides end, to the final settings.
+        if (bandRamping && ! bandRampsMoving())
+            bandDirty = true;
+    }
 
     const double u = x + strike.processSample (x, c, useSidechain);
 
@@ -212,7 +226,9 @@ inline void ChannelEngine::startSample (Block& block, int index, double x, doubl
     stages[1].process (y1);
     const double y2 = morphOutput (stages[1], m);
 
-    slopeRamp.advance();
+    if constexpr (! settled)
+        slopeRamp.advance();
+
     const double s = slopeRamp.current;
     const double y = s == 1.0 ? y2 : (s == 0.0 ? y1 : y1 + (y2 - y1) * s);
 
@@ -271,48 +287,39 @@ namespace
 #if KELVA_PACKED_PAIR
 namespace
 {
+    // Calls fn with each index of the sequence, highest first, as a constant, so
+    // that arrays indexed by it can stay in registers.
+    template <typename Fn, int... index>
+    void forEachDescending (Fn&& fn, std::integer_sequence<int, index...>) noexcept
+    {
+        (fn (std::integral_constant<int, (int) sizeof... (index) - 1 - index>()), ...);
+    }
+
     /*  The same as runSections for two chains at once, the left chain in the low
         lane and the right one in the high lane of each register. The operations
         per lane are the scalar ones, so the results are identical. Needs every
-        sample to pass both chains, and the two chains' glides in step.
+        sample to pass both chains, and every section either gliding through the
+        whole run (gliding) or not gliding at all.
     */
-    void runSectionsPacked (std::array<std::array<AllpassSection, sectionsPerPass>, 2>& sections,
+    template <bool gliding>
+    void runSectionsPacked (const std::array<AllpassSection*, 2>& sections,
                             double* left, double* right, int begin, int end) noexcept
     {
         constexpr int group = sectionsPerPass;
+        constexpr auto sectionIndices = std::make_integer_sequence<int, group>();
         __m128d a1[group], a2[group], s1[group], s2[group], a1Step[group], a2Step[group];
-        std::int32_t glide[group];
 
-        for (int g = 0; g < group; ++g)
+        forEachDescending ([&] (auto g)
         {
-            const auto& l = sections[0][(std::size_t) g];
-            const auto& r = sections[1][(std::size_t) g];
+            const auto& l = sections[0][g];
+            const auto& r = sections[1][g];
             a1[g] = _mm_set_pd (r.a1, l.a1);
             a2[g] = _mm_set_pd (r.a2, l.a2);
             s1[g] = _mm_set_pd (r.s1, l.s1);
             s2[g] = _mm_set_pd (r.s2, l.s2);
             a1Step[g] = _mm_set_pd (r.a1Step, l.a1Step);
             a2Step[g] = _mm_set_pd (r.a2Step, l.a2Step);
-            glide[g] = l.glideRemaining;
-        }
-
-        // One sample through section g.
-        auto step = [&] (int g, __m128d x)
-        {
-            if (glide[g] > 0)
-            {
-                a1[g] = _mm_add_pd (a1[g], a1Step[g]);
-                a2[g] = _mm_add_pd (a2[g], a2Step[g]);
-
-                if (--glide[g] == 0)
-                    a1Step[g] = a2Step[g] = _mm_setzero_pd();
-            }
-
-            const __m128d o = _mm_add_pd (_mm_mul_pd (a2[g], x), s1[g]);
-            s1[g] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (a1[g], x), _mm_mul_pd (a1[g], o)), s2[g]);
-            s2[g] = _mm_sub_pd (x, _mm_mul_pd (a2[g], o));
-            return o;
-        };
+        }, sectionIndices);
 
         // Wavefront: at time t section g works on sample begin + t - g. Between
         // sections the sample stays in a register; the highest section goes first
@@ -322,13 +329,32 @@ namespace
 
         auto advance = [&] (int t, int lowest, int highest)
         {
-            for (int g = highest; g >= lowest; --g)
+            forEachDescending ([&] (auto section)
             {
-                const int i = begin + t - g;
-                const __m128d x = g == 0 ? _mm_loadh_pd (_mm_load_sd (left + i), right + i) : carry[g - 1];
-                const __m128d o = step (g, x);
+                constexpr int g = decltype (section)::value;
 
-                if (g == group - 1)
+                if (g < lowest || g > highest)
+                    return;
+
+                const int i = begin + t - g;
+                __m128d x;
+
+                if constexpr (g == 0)
+                    x = _mm_loadh_pd (_mm_load_sd (left + i), right + i);
+                else
+                    x = carry[g - 1];
+
+                if constexpr (gliding)
+                {
+                    a1[g] = _mm_add_pd (a1[g], a1Step[g]);
+                    a2[g] = _mm_add_pd (a2[g], a2Step[g]);
+                }
+
+                const __m128d o = _mm_add_pd (_mm_mul_pd (a2[g], x), s1[g]);
+                s1[g] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (a1[g], x), _mm_mul_pd (a1[g], o)), s2[g]);
+                s2[g] = _mm_sub_pd (x, _mm_mul_pd (a2[g], o));
+
+                if constexpr (g == group - 1)
                 {
                     _mm_storel_pd (left + i, o);
                     _mm_storeh_pd (right + i, o);
@@ -337,7 +363,7 @@ namespace
                 {
                     carry[g] = o;
                 }
-            }
+            }, sectionIndices);
         };
 
         const int steadyFrom = std::min (group - 1, count);
@@ -351,31 +377,47 @@ namespace
         for (int t = std::max (count, steadyFrom); t < count + group - 1; ++t)
             advance (t, t - count + 1, std::min (group - 1, t));
 
-        for (int g = 0; g < group; ++g)
+        forEachDescending ([&] (auto g)
         {
             for (std::size_t c = 0; c < 2; ++c)
             {
-                auto& section = sections[c][(std::size_t) g];
+                auto& section = sections[c][g];
                 double lanes[2];
 
                 _mm_storeu_pd (lanes, a1[g]);      section.a1 = lanes[c];
                 _mm_storeu_pd (lanes, a2[g]);      section.a2 = lanes[c];
                 _mm_storeu_pd (lanes, s1[g]);      section.s1 = lanes[c];
                 _mm_storeu_pd (lanes, s2[g]);      section.s2 = lanes[c];
-                _mm_storeu_pd (lanes, a1Step[g]);  section.a1Step = lanes[c];
-                _mm_storeu_pd (lanes, a2Step[g]);  section.a2Step = lanes[c];
-                section.glideRemaining = glide[g];
+
+                if constexpr (gliding)
+                {
+                    // A glide that ends here ends as AllpassSection::process ends it.
+                    section.glideRemaining -= count;
+
+                    if (section.glideRemaining == 0)
+                        section.a1Step = section.a2Step = 0.0;
+                }
             }
-        }
+        }, sectionIndices);
     }
 
-    bool glidesInStep (const std::array<std::array<AllpassSection, sectionsPerPass>, 2>& sections) noexcept
-    {
-        for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
-            if (sections[0][g].glideRemaining != sections[1][g].glideRemaining)
-                return false;
+    enum class PackedGlide { none, throughout, mixed };
 
-        return true;
+    // Whether the run can be packed, and how the sections glide during it.
+    PackedGlide packedGlide (const std::array<AllpassSection*, 2>& sections, int count) noexcept
+    {
+        bool none = true, throughout = true;
+
+        for (const auto* chain : sections)
+        {
+            for (int g = 0; g < sectionsPerPass; ++g)
+            {
+                none = none && chain[g].glideRemaining == 0;
+                throughout = throughout && chain[g].glideRemaining >= count;
+            }
+        }
+
+        return none ? PackedGlide::none : (throughout ? PackedGlide::throughout : PackedGlide::mixed);
     }
 }
 #endif
@@ -399,11 +441,10 @@ void ChannelEngine::runChains (const std::array<ChannelEngine*, numEngines>& eng
 
     for (std::size_t first = 0; first < (std::size_t) RefractionChain::numSections; first += sectionsPerPass)
     {
-        std::array<std::array<AllpassSection, sectionsPerPass>, numEngines> sections;
+        std::array<AllpassSection*, numEngines> group;
 
         for (std::size_t e = 0; e < numEngines; ++e)
-            for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
-                sections[e][g] = engines[e]->refraction.sections[first + g];
+            group[e] = engines[e]->refraction.sections.data() + first;
 
         // Runs from one re-tuning to the next, applying each just before its sample.
         for (int begin = 0; begin < length;)
@@ -417,8 +458,8 @@ void ChannelEngine::runChains (const std::array<ChannelEngine*, numEngines>& eng
                 if (block.tuningIndex == begin)
                 {
                     for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
-                        sections[e][g].retune (block.tuning.a1[first + g], block.tuning.a2[first + g],
-                                               ShimmerLfo::controlStepSamples);
+                        group[e][g].retune (block.tuning.a1[first + g], block.tuning.a2[first + g],
+                                            ShimmerLfo::controlStepSamples);
                 }
                 else if (block.tuningIndex > begin && block.tuningIndex < end)
                 {
@@ -431,28 +472,41 @@ void ChannelEngine::runChains (const std::array<ChannelEngine*, numEngines>& eng
            #if KELVA_PACKED_PAIR
             if constexpr (numEngines == 2)
             {
-                if (everySample && glidesInStep (sections))
+                if (everySample)
                 {
-                    runSectionsPacked (sections, signal[0], signal[1], begin, end);
-                    done = true;
+                    const auto glide = packedGlide (group, end - begin);
+
+                    if (glide == PackedGlide::none)
+                        runSectionsPacked<false> (group, signal[0], signal[1], begin, end);
+                    else if (glide == PackedGlide::throughout)
+                        runSectionsPacked<true> (group, signal[0], signal[1], begin, end);
+
+                    done = glide != PackedGlide::mixed;
                 }
             }
            #endif
 
             if (! done)
             {
+                // Local copies, so that the states can stay in registers.
+                std::array<std::array<AllpassSection, sectionsPerPass>, numEngines> sections;
+
+                for (std::size_t e = 0; e < numEngines; ++e)
+                    for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
+                        sections[e][g] = group[e][g];
+
                 if (everySample)
                     runSections<true> (sections, signal, refract, begin, end);
                 else
                     runSections<false> (sections, signal, refract, begin, end);
+
+                for (std::size_t e = 0; e < numEngines; ++e)
+                    for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
+                        group[e][g] = sections[e][g];
             }
 
             begin = end;
         }
-
-        for (std::size_t e = 0; e < numEngines; ++e)
-            for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
-                engines[e]->refraction.sections[first + g] = sections[e][g];
     }
 }
 
@@ -471,10 +525,27 @@ void ChannelEngine::processEngines (const std::array<ChannelEngine*, numEngines>
         for (auto& block : blocks)
             block.clear();
 
-        for (int i = 0; i < length; ++i)
-            for (std::size_t e = 0; e < numEngines; ++e)
-                engines[e]->startSample (blocks[e], i, io[e][start + i],
-                                         sidechain[e] != nullptr ? sidechain[e][start + i] : 0.0, useSidechain);
+        // Glides start only in setParameters, so settled engines stay settled for the block.
+        bool settled = true;
+
+        for (const auto* engine : engines)
+            settled = settled && engine->rampsSettled();
+
+        auto startBlock = [&] (auto settledConstant)
+        {
+            constexpr bool allSettled = decltype (settledConstant)::value;
+
+            for (int i = 0; i < length; ++i)
+                for (std::size_t e = 0; e < numEngines; ++e)
+                    engines[e]->template startSample<allSettled> (blocks[e], i, io[e][start + i],
+                                                                  sidechain[e] != nullptr ? sidechain[e][start + i] : 0.0,
+                                                                  useSidechain);
+        };
+
+        if (settled)
+            startBlock (std::true_type());
+        else
+            startBlock (std::false_type());
 
         // Chains that neither run nor re-tune in this block are left alone.
         std::array<std::size_t, numEngines> active;

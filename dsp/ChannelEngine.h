@@ -100,6 +100,8 @@ private:
 
     bool bandRampsMoving() const noexcept;
     void controlStep (bool shimmerMoving, bool bandMoving, Block&, int index) noexcept;
+    template <bool settled>
     void startSample (Block&, int index, double x, double c, bool useSidechain) noexcept;
+    bool rampsSettled() const noexcept;
     std::array<LinearRamp*, 10> ramps() noexcept;
 };
