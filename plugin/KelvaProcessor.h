@@ -11,6 +11,8 @@
 #include "dsp/EngineSettings.h"
 #include "dsp/InputGainStage.h"
 #include "dsp/LinearRamp.h"
+#include "nks/KelvaNksMetadata.h"
+#include "nks/NksPlugin.h"
 #include "state/PresetState.h"
 
 //==============================================================================
@@ -20,7 +22,8 @@
     The audio thread reads parameters only through the raw-value pointers and
     writes the published fields below; the editor reads those fields lock-free.
 */
-class KelvaProcessor final : public juce::AudioProcessor
+class KelvaProcessor final : public juce::AudioProcessor,
+                             public juce::VST3ClientExtensions
 {
 public:
     KelvaProcessor();
@@ -55,6 +58,19 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
+    // JUCE 7 substitute for getVST3ClientExtensions: its VST3 client finds these
+    // through a dynamic_cast of the processor. They hand over to the NKS object.
+    int32_t queryIEditController (const Steinberg::TUID iid, void** obj) noexcept override
+    {
+        return nksPlugin.queryIEditController (iid, obj);
+    }
+
+    int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) noexcept override
+    {
+        return nksPlugin.queryIAudioProcessor (iid, obj);
+    }
+
+    //==============================================================================
     /** The snapshot of engine settings built from the raw parameter values. */
     EngineSettings makeEngineSettings() const noexcept;
 
@@ -67,6 +83,7 @@ public:
     std::atomic<std::uint32_t> strikeCount { 0 };
 
 private:
+    quorvel::nks::Plugin nksPlugin { makeNksMetadata };
     InputGainStage inputGain;
     std::atomic<float>* inGainValue = nullptr;
 
