@@ -31,6 +31,21 @@ public:
     */
     void setPresetName (const juce::String& name, juce::UndoManager* undoManagerToUse);
 
+    /** Sets every parameter from a (migrated) preset tree, and the preset name,
+        as one undo transaction: "Initialise preset" for the name "INIT", else
+        "Load preset". Parameters without a child in the tree go to their
+        defaults; children for other ids are ignored. An empty tree of the state
+        type with the name "INIT" resets everything.
+
+        The tree is refused, and nothing changes (values, name, undo history),
+        unless it has the state type and every child has a non-empty "id" not
+        used by an earlier child (compared exactly) and a "value" that is a plain
+        number without a unit.
+
+        Call it on the message thread; it holds stateLock throughout.
+    */
+    bool applyPreset (juce::UndoManager& undoManagerToUse, const juce::ValueTree& tree, const juce::String& name);
+
     static constexpr const char* presetNameProperty = "quorvelPresetName";
     static constexpr const char* defaultPresetName = "INIT";
 
