@@ -3,19 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter", "-Wzero-as-null-pointer-constant",
-                                     "-Wextra-semi", "-Wsign-conversion", "-Wconversion", "-Wextra")
-#include <public.sdk/source/vst/hosting/hostclasses.h>
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-
-#include <dlfcn.h>
-
-#include "host/HostedKelva.h"
+#include "host/Vst3RawHost.h"
 #include "nks/KelvaNksMetadata.h"
 #include "nks/NksInterfaces.h"
 
@@ -27,8 +15,6 @@ namespace kelva_test
 {
 namespace
 {
-
-using namespace Steinberg;
 
 /** The stream a host hands to writeNksMetadata. */
 class MemoryStream final : public IBStream
@@ -82,10 +68,6 @@ std::vector<std::uint8_t> kitBytes()
     return bytes;
 }
 
-juce::String toString (const Vst::String128 text)
-{
-    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
-}
 
 //==============================================================================
 TEST (NksVst3, OnlyTheEditControllerAnswersAndTheObjectOutlivesTheProcessor)
@@ -98,21 +80,14 @@ TEST (NksVst3, OnlyTheEditControllerAnswersAndTheObjectOutlivesTheProcessor)
     EXPECT_EQ (std::memcmp (nks::INKS1Plugin_iid, nks1Bytes.data(), 16), 0);
     EXPECT_EQ (std::memcmp (nks::INKSMetadataPlugin_iid, metadataBytes.data(), 16), 0);
 
-    // 1. Open and enter the module, find the two classes.
-    const auto library = testBundle().getChildFile ("Contents/x86_64-linux/Kelva.so");
-    void* handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE (handle, nullptr) << dlerror();
-
-    auto* moduleEntry = reinterpret_cast<bool (*) (void*)> (dlsym (handle, "ModuleEntry"));
-    auto* moduleExit = reinterpret_cast<bool (*)()> (dlsym (handle, "ModuleExit"));
-    auto* getFactory = reinterpret_cast<IPluginFactory* (PLUGIN_API*)()> (dlsym (handle, "GetPluginFactory"));
-    ASSERT_TRUE (moduleEntry != nullptr && moduleExit != nullptr && getFactory != nullptr);
-    ASSERT_TRUE (moduleEntry (handle));
+    // 1. Open and enter the module, find the component class.
+    Vst3Module module;
+    ASSERT_TRUE (module.isOpen()) << dlerror();
 
     nks::INKSMetadataPlugin* kept = nullptr;
 
     {
-        auto factory = owned (getFactory());
+        auto factory = module.factory();
         ASSERT_TRUE (factory);
 
         TUID componentClass {};
@@ -131,29 +106,16 @@ TEST (NksVst3, OnlyTheEditControllerAnswersAndTheObjectOutlivesTheProcessor)
 
         ASSERT_EQ (found, 1);
 
-        // 2. Component and controller, created and initialised.
-        auto host = owned (new Vst::HostApplication());
-        void* obj = nullptr;
-        ASSERT_EQ (factory->createInstance (componentClass, Vst::IComponent::iid, &obj), kResultOk);
-        auto component = owned (static_cast<Vst::IComponent*> (obj));
-        ASSERT_EQ (component->initialize (host), kResultOk);
-
-        TUID controllerClass {};
-        ASSERT_EQ (component->getControllerClassId (controllerClass), kResultOk);
-        obj = nullptr;
-        ASSERT_EQ (factory->createInstance (controllerClass, Vst::IEditController::iid, &obj), kResultOk);
-        auto controller = owned (static_cast<Vst::IEditController*> (obj));
-        ASSERT_EQ (controller->initialize (host), kResultOk);
-
-        // 3. Connected both ways, so that the controller reaches the processor.
-        FUnknownPtr<Vst::IConnectionPoint> componentPoint (component), controllerPoint (controller);
-        ASSERT_TRUE (componentPoint && controllerPoint);
-        ASSERT_EQ (componentPoint->connect (controllerPoint), kResultOk);
-        ASSERT_EQ (controllerPoint->connect (componentPoint), kResultOk);
+        // 2, 3. Component and controller, created, initialised and connected both ways,
+        // so that the controller reaches the processor.
+        ConnectedPlugin plugin (*factory, componentClass);
+        ASSERT_TRUE (plugin.isReady());
+        auto& component = *plugin.component;
+        auto& controller = *plugin.controller;
 
         // 4. Only the controller answers the NKS ids.
-        auto* nks1 = query<nks::INKS1Plugin> (*controller, nks::INKS1Plugin_iid, kResultOk);
-        auto* metadata = query<nks::INKSMetadataPlugin> (*controller, nks::INKSMetadataPlugin_iid, kResultOk);
+        auto* nks1 = query<nks::INKS1Plugin> (controller, nks::INKS1Plugin_iid, kResultOk);
+        auto* metadata = query<nks::INKSMetadataPlugin> (controller, nks::INKSMetadataPlugin_iid, kResultOk);
         ASSERT_TRUE (nks1 != nullptr && metadata != nullptr);
         EXPECT_NE (static_cast<void*> (nks1), static_cast<void*> (metadata));
         EXPECT_EQ (countOf (*nks1), 3u);   // the plug-in's own reference and the two just taken
@@ -180,9 +142,9 @@ TEST (NksVst3, OnlyTheEditControllerAnswersAndTheObjectOutlivesTheProcessor)
         EXPECT_EQ (countOf (*nks1), 3u);
 
         const TUID unknown { 0x12, 0x34, 0x56, 0x78 };
-        query<FUnknown> (*controller, unknown, kResultFalse);
-        query<FUnknown> (*component, nks::INKS1Plugin_iid, kResultFalse);
-        query<FUnknown> (*component, nks::INKSMetadataPlugin_iid, kResultFalse);
+        query<FUnknown> (controller, unknown, kResultFalse);
+        query<FUnknown> (component, nks::INKS1Plugin_iid, kResultFalse);
+        query<FUnknown> (component, nks::INKSMetadataPlugin_iid, kResultFalse);
 
         std::int64_t value = 0;
         EXPECT_EQ (nks1->queryNksProperty ((int32) 0x4E490020, 8, &value), 1);
@@ -196,10 +158,10 @@ TEST (NksVst3, OnlyTheEditControllerAnswersAndTheObjectOutlivesTheProcessor)
 
         std::map<Vst::ParamID, juce::String> published;
 
-        for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        for (int32 i = 0; i < controller.getParameterCount(); ++i)
         {
             Vst::ParameterInfo info {};
-            ASSERT_EQ (controller->getParameterInfo (i, info), kResultOk);
+            ASSERT_EQ (controller.getParameterInfo (i, info), kResultOk);
             published[info.id] = toString (info.title);
         }
 
@@ -226,18 +188,10 @@ TEST (NksVst3, OnlyTheEditControllerAnswersAndTheObjectOutlivesTheProcessor)
         EXPECT_EQ (published[(Vst::ParamID) output[1].id], "Mix");
         EXPECT_EQ (published[(Vst::ParamID) output[2].id], "Output");
 
-        // 6. Keep one reference and take the plug-in down: the processor goes with it.
+        // 6. Keep one reference and take the plug-in down (disconnect, terminate,
+        // release): the processor goes with it.
         kept = metadata;
         nks1->release();
-
-        componentPoint->disconnect (controllerPoint);
-        controllerPoint->disconnect (componentPoint);
-        componentPoint = nullptr;
-        controllerPoint = nullptr;
-        EXPECT_EQ (controller->terminate(), kResultOk);
-        EXPECT_EQ (component->terminate(), kResultOk);
-        controller = nullptr;
-        component = nullptr;
     }
 
     ASSERT_NE (kept, nullptr);
@@ -245,9 +199,6 @@ TEST (NksVst3, OnlyTheEditControllerAnswersAndTheObjectOutlivesTheProcessor)
     EXPECT_EQ (kept->writeNksMetadata (&late), kResultFalse);
     EXPECT_TRUE (late.bytes.empty());
     EXPECT_EQ (kept->release(), 0u);
-
-    EXPECT_TRUE (moduleExit());
-    dlclose (handle);
 }
 
 } // namespace

@@ -3,28 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-// The SDK's own host application class, before JUCE's SDK header undefines the macros it uses.
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter", "-Wzero-as-null-pointer-constant",
-                                     "-Wextra-semi", "-Wsign-conversion", "-Wconversion", "-Wextra")
-#include <public.sdk/source/vst/hosting/hostclasses.h>
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-
-#include <dlfcn.h>
-
-#include "host/HostedKelva.h"
 #include "host/KelvaParameters.h"
+#include "host/Vst3RawHost.h"
 
 namespace kelva_test
 {
 namespace
 {
-
-using namespace Steinberg;
 
 // Class ids as the Linux (non-COM) TUID bytes: AB CD EF 01, then the class word, then 'Qvrl' 'Klva'.
 constexpr std::array<unsigned char, 16> processorClassId { 0xAB, 0xCD, 0xEF, 0x01, 0x91, 0x82, 0xFA, 0xEB,
@@ -37,59 +22,7 @@ bool sameId (const TUID id, const std::array<unsigned char, 16>& expected)
     return std::memcmp (id, expected.data(), expected.size()) == 0;
 }
 
-juce::String toString (const Vst::String128 text)
-{
-    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
-}
-
 //==============================================================================
-/** The bundle's shared object, opened and entered as a Linux VST3 host does, and closed again. */
-class Vst3Module
-{
-public:
-    Vst3Module()
-    {
-        const auto library = testBundle().getChildFile ("Contents/x86_64-linux/Kelva.so");
-        handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-
-        if (auto* entry = reinterpret_cast<bool (*) (void*)> (symbol ("ModuleEntry")))
-            entered = entry (handle);
-    }
-
-    ~Vst3Module()
-    {
-        if (entered)
-            if (auto* exit = reinterpret_cast<bool (*)()> (symbol ("ModuleExit")))
-                exit();
-
-        if (handle != nullptr)
-            dlclose (handle);
-    }
-
-    bool isOpen() const noexcept      { return handle != nullptr && entered; }
-
-    void* symbol (const char* name) const
-    {
-        return handle != nullptr ? dlsym (handle, name) : nullptr;
-    }
-
-    IPtr<IPluginFactory> factory() const
-    {
-        using GetFactory = IPluginFactory* (PLUGIN_API*)();
-
-        if (auto* get = reinterpret_cast<GetFactory> (symbol ("GetPluginFactory")))
-            return owned (get());
-
-        return {};
-    }
-
-private:
-    void* handle = nullptr;
-    bool entered = false;
-
-    JUCE_DECLARE_NON_COPYABLE (Vst3Module)
-};
-
 class Vst3Factory : public ::testing::Test
 {
 protected:
@@ -167,81 +100,10 @@ TEST_F (Vst3Factory, PublishesOneProcessorAndOneControllerClass)
     EXPECT_STREQ (kVstComponentControllerClass, "Component Controller Class");
 }
 
-//==============================================================================
-/** A component and its controller, created, initialised and connected as a host does. */
-class ConnectedPlugin
-{
-public:
-    explicit ConnectedPlugin (IPluginFactory& factory)
-    {
-        void* object = nullptr;
-
-        if (factory.createInstance (reinterpret_cast<FIDString> (processorClassId.data()), Vst::IComponent::iid, &object) != kResultOk)
-            return;
-
-        component = owned (static_cast<Vst::IComponent*> (object));
-
-        if (component->initialize (host) != kResultOk)
-            return;
-
-        componentInitialised = true;
-        TUID controllerId {};
-
-        if (component->getControllerClassId (controllerId) != kResultOk)
-            return;
-
-        object = nullptr;
-
-        if (factory.createInstance (controllerId, Vst::IEditController::iid, &object) != kResultOk)
-            return;
-
-        controller = owned (static_cast<Vst::IEditController*> (object));
-
-        if (controller->initialize (host) != kResultOk)
-            return;
-
-        controllerInitialised = true;
-        componentPoint = FUnknownPtr<Vst::IConnectionPoint> (component);
-        controllerPoint = FUnknownPtr<Vst::IConnectionPoint> (controller);
-
-        if (componentPoint && controllerPoint)
-        {
-            componentPoint->connect (controllerPoint);
-            controllerPoint->connect (componentPoint);
-        }
-    }
-
-    ~ConnectedPlugin()
-    {
-        if (componentPoint && controllerPoint)
-        {
-            componentPoint->disconnect (controllerPoint);
-            controllerPoint->disconnect (componentPoint);
-        }
-
-        if (controllerInitialised)
-            controller->terminate();
-
-        if (componentInitialised)
-            component->terminate();
-    }
-
-    bool isReady() const noexcept     { return componentInitialised && controllerInitialised && componentPoint && controllerPoint; }
-
-    IPtr<Vst::IComponent> component;
-    IPtr<Vst::IEditController> controller;
-
-private:
-    IPtr<Vst::HostApplication> host = owned (new Vst::HostApplication());
-    IPtr<Vst::IConnectionPoint> componentPoint, controllerPoint;
-    bool componentInitialised = false, controllerInitialised = false;
-
-    JUCE_DECLARE_NON_COPYABLE (ConnectedPlugin)
-};
 
 TEST_F (Vst3Factory, ComponentHasMainAndSidechainAudioBusesAndNoEventBuses)
 {
-    ConnectedPlugin plugin (*factory);
+    ConnectedPlugin plugin (*factory, reinterpret_cast<FIDString> (processorClassId.data()));
     ASSERT_TRUE (plugin.isReady());
     auto& component = *plugin.component;
 
@@ -289,7 +151,7 @@ TEST_F (Vst3Factory, ProcessorAcceptsOnlyMatchingMonoOrStereoArrangements)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        ConnectedPlugin plugin (*factory);
+        ConnectedPlugin plugin (*factory, reinterpret_cast<FIDString> (processorClassId.data()));
         ASSERT_TRUE (plugin.isReady());
 
         FUnknownPtr<Vst::IAudioProcessor> processor (plugin.component);
@@ -303,7 +165,7 @@ TEST_F (Vst3Factory, ProcessorAcceptsOnlyMatchingMonoOrStereoArrangements)
 
 TEST_F (Vst3Factory, ControllerPublishesTheParameterRecords)
 {
-    ConnectedPlugin plugin (*factory);
+    ConnectedPlugin plugin (*factory, reinterpret_cast<FIDString> (processorClassId.data()));
     ASSERT_TRUE (plugin.isReady());
     auto& controller = *plugin.controller;
 
