@@ -1,0 +1,64 @@
+#include "ContactSheet.h"
+
+#include <iostream>
+
+// kelva-preview --out DIR: paints every look of the look-and-feel library
+// into DIR/kelva-looks@1x.png and DIR/kelva-looks@2x.png. Needs no screen.
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    juce::String outDir;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
+
+        if (arg == "--out" && i + 1 < argc)
+            outDir = juce::CharPointer_UTF8 (argv[++i]);
+        else if (arg == "--help" || arg == "-h")
+        {
+            std::cout << "usage: kelva-preview --out DIR\n";
+            return 0;
+        }
+        else
+        {
+            std::cerr << "kelva-preview: unknown argument '" << arg << "'\nusage: kelva-preview --out DIR\n";
+            return 1;
+        }
+    }
+
+    if (outDir.isEmpty())
+    {
+        std::cerr << "kelva-preview: --out DIR is required\n";
+        return 1;
+    }
+
+    const auto dir = juce::File::getCurrentWorkingDirectory().getChildFile (outDir);
+    if (const auto created = dir.createDirectory(); created.failed())
+    {
+        std::cerr << "kelva-preview: cannot create " << dir.getFullPathName() << ": " << created.getErrorMessage() << "\n";
+        return 1;
+    }
+
+    kelva_preview::ContactSheet sheet;
+
+    for (const auto scale : { 1, 2 })
+    {
+        const auto image = sheet.createComponentSnapshot (sheet.getLocalBounds(), true, (float) scale);
+        const auto file = dir.getChildFile ("kelva-looks@" + juce::String (scale) + "x.png");
+        file.deleteFile();
+
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat png;
+
+        if (stream.failedToOpen() || ! png.writeImageToStream (image, stream))
+        {
+            std::cerr << "kelva-preview: cannot write " << file.getFullPathName() << "\n";
+            return 1;
+        }
+
+        std::cout << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
+    }
+
+    return 0;
+}
