@@ -72,8 +72,16 @@ void drawSlatPlate (juce::Graphics& g, juce::Rectangle<float> r, float cornerRad
     g.fillPath (wedge);
 
     g.setColour (black.withAlpha (0.05f));
-    for (auto y = r.getY() + 2.0f; y < r.getBottom(); y += 3.0f)
+    // Each row from its index: a running sum drifts and can add or drop the last row.
+    for (int k = 0;; ++k)
+    {
+        const auto y = r.getY() + 2.0f + 3.0f * (float) k;
+
+        if (! (y < r.getBottom()))
+            break;
+
         g.fillRect (juce::Rectangle<float> (r.getX(), y, r.getWidth(), 1.0f));
+    }
 
     const auto centre = r.getCentre();
     juce::ColourGradient vignette (black.withAlpha (0.0f), centre.x, centre.y,

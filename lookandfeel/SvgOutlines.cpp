@@ -1,6 +1,6 @@
 #include "lookandfeel/SvgOutlines.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace vensa
 {
@@ -23,12 +23,14 @@ namespace
         return {};
     }
 
-    // Six significant digits in the shortest form, as printf's %g writes them.
+    // Six significant digits in the shortest form, as %g writes them, but never
+    // with the host's decimal comma: the SVG parser would misread it.
     juce::String numberText (float value)
     {
         char buffer[32] = {};
-        std::snprintf (buffer, sizeof (buffer), "%g", (double) value);
-        return buffer;
+        const auto result = std::to_chars (buffer, buffer + sizeof (buffer) - 1, value,
+                                           std::chars_format::general, 6);
+        return juce::String (buffer, (size_t) (result.ptr - buffer));
     }
 
     struct ClassPathCollector
@@ -96,6 +98,15 @@ juce::Path svgToFittedOutline (const juce::String& svgText, juce::Rectangle<floa
     outline.applyTransform (juce::RectanglePlacement (juce::RectanglePlacement::centred)
                                 .getTransformToFit (outline.getBounds(), area));
     return outline;
+}
+
+juce::Path svgToFittedOutline (const char* svgData, int svgSize, juce::Rectangle<float> area)
+{
+    // A negative size would make fromUTF8 read up to a terminator that need not exist.
+    if (svgData == nullptr || svgSize <= 0)
+        return {};
+
+    return svgToFittedOutline (juce::String::fromUTF8 (svgData, svgSize), area);
 }
 
 juce::Path svgClassOutline (const juce::XmlElement& sourceRoot, const juce::String& className, float yOffset,

@@ -10,6 +10,10 @@ namespace vensa
     no outline gives an empty path. */
 juce::Path svgToFittedOutline (const juce::String& svgText, juce::Rectangle<float> area);
 
+/** The same for an embedded resource, read from its data and size alone; it
+    need not be terminated. */
+juce::Path svgToFittedOutline (const char* svgData, int svgSize, juce::Rectangle<float> area);
+
 /** The outline of the path elements of one style class of a parsed drawing,
     found depth-first wherever they sit; enclosing groups, styles and the
     style sheet are not carried over. className "st1" also takes the paths

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -21,6 +24,22 @@ TEST (LookAndFeelSvg, FittedOutlineIsScaledAndCentred)
 
     const auto outline = vensa::svgToFittedOutline (square, { 0.0f, 0.0f, 40.0f, 20.0f });
     expectBounds (outline, { 10.0f, 0.0f, 20.0f, 20.0f }, "square");
+}
+
+TEST (LookAndFeelSvg, ResourceIsReadByItsSizeAlone)
+{
+    // Like an embedded resource: no terminator, and bytes after it that are no drawing.
+    const std::string text = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)svg"
+                             R"svg(<path d="M0 0 H10 V10 H0 Z"/></svg>)svg";
+    std::vector<char> data (text.begin(), text.end());
+    const auto size = (int) data.size();
+    data.insert (data.end(), { '<', '<', '<', '\xff', '\xfe' });
+
+    expectBounds (vensa::svgToFittedOutline (data.data(), size, { 0.0f, 0.0f, 40.0f, 20.0f }),
+                  { 10.0f, 0.0f, 20.0f, 20.0f }, "sized resource");
+    EXPECT_TRUE (vensa::svgToFittedOutline (data.data(), 0, { 0.0f, 0.0f, 40.0f, 20.0f }).isEmpty());
+    EXPECT_TRUE (vensa::svgToFittedOutline (data.data(), -1, { 0.0f, 0.0f, 40.0f, 20.0f }).isEmpty());
+    EXPECT_TRUE (vensa::svgToFittedOutline (nullptr, size, { 0.0f, 0.0f, 40.0f, 20.0f }).isEmpty());
 }
 
 TEST (LookAndFeelSvg, BrokenDrawingsGiveEmptyOutlines)
