@@ -6,6 +6,7 @@
 #include "host/Vst3RawHost.h"
 #include "nks/KelvaNksMetadata.h"
 #include "nks/NksInterfaces.h"
+#include "support/NksTestStream.h"
 
 #include <array>
 #include <cstring>
@@ -15,31 +16,6 @@ namespace kelva_test
 {
 namespace
 {
-
-/** The stream a host hands to writeNksMetadata. */
-class MemoryStream final : public IBStream
-{
-public:
-    tresult PLUGIN_API queryInterface (const TUID, void** obj) override   { *obj = nullptr; return kNoInterface; }
-    uint32 PLUGIN_API addRef() override                                   { return 1; }
-    uint32 PLUGIN_API release() override                                  { return 1; }
-    tresult PLUGIN_API read (void*, int32, int32*) override               { return kNotImplemented; }
-    tresult PLUGIN_API seek (int64, int32, int64*) override               { return kNotImplemented; }
-    tresult PLUGIN_API tell (int64*) override                             { return kNotImplemented; }
-
-    tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
-    {
-        const auto* b = static_cast<const std::uint8_t*> (buffer);
-        bytes.insert (bytes.end(), b, b + numBytes);
-
-        if (numBytesWritten != nullptr)
-            *numBytesWritten = numBytes;
-
-        return kResultOk;
-    }
-
-    std::vector<std::uint8_t> bytes;
-};
 
 uint32 countOf (FUnknown& object)
 {
@@ -59,13 +35,6 @@ Interface* query (FUnknown& object, const TUID iid, tresult expected)
     }
 
     return static_cast<Interface*> (obj);
-}
-
-std::vector<std::uint8_t> kitBytes()
-{
-    std::vector<std::uint8_t> bytes;
-    nks::metadata::v1::write (makeNksMetadata(), bytes);
-    return bytes;
 }
 
 
@@ -154,7 +123,7 @@ TEST (NksVst3, OnlyTheEditControllerAnswersAndTheObjectOutlivesTheProcessor)
         MemoryStream stream;
         EXPECT_EQ (metadata->writeNksMetadata (&stream), kResultOk);
         EXPECT_EQ (stream.bytes.size(), 2225u);
-        EXPECT_EQ (stream.bytes, kitBytes());
+        EXPECT_EQ (stream.bytes, expectedNksBytes());
 
         std::map<Vst::ParamID, juce::String> published;
 

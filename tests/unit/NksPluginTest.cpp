@@ -4,6 +4,7 @@
 #include "nks/NksInterfaces.h"
 #include "nks/NksPlugin.h"
 #include "plugin/KelvaProcessor.h"
+#include "support/NksTestStream.h"
 
 #include <array>
 #include <cstring>
@@ -14,49 +15,8 @@ namespace
 {
 using namespace Steinberg;
 using quorvel::nks::Plugin;
-
-/** A host's memory stream that takes at most `capacity` bytes per call. */
-class MemoryStream final : public IBStream
-{
-public:
-    explicit MemoryStream (int32 capacityIn = std::numeric_limits<int32>::max(), tresult answerIn = kResultOk)
-        : capacity (capacityIn), answer (answerIn) {}
-
-    tresult PLUGIN_API queryInterface (const TUID, void** obj) override   { *obj = nullptr; return kNoInterface; }
-    uint32 PLUGIN_API addRef() override                                   { return 1; }
-    uint32 PLUGIN_API release() override                                  { return 1; }
-
-    tresult PLUGIN_API read (void*, int32, int32*) override               { return kNotImplemented; }
-    tresult PLUGIN_API seek (int64, int32, int64*) override               { return kNotImplemented; }
-    tresult PLUGIN_API tell (int64*) override                             { return kNotImplemented; }
-
-    tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
-    {
-        ++calls;
-        const auto n = std::min (numBytes, capacity);
-        const auto* b = static_cast<const std::uint8_t*> (buffer);
-        bytes.insert (bytes.end(), b, b + n);
-
-        if (numBytesWritten != nullptr)
-            *numBytesWritten = n;
-
-        return answer;
-    }
-
-    std::vector<std::uint8_t> bytes;
-    int calls = 0;
-
-private:
-    int32 capacity;
-    tresult answer;
-};
-
-std::vector<std::uint8_t> expectedBytes()
-{
-    std::vector<std::uint8_t> bytes;
-    nks::metadata::v1::write (makeNksMetadata(), bytes);
-    return bytes;
-}
+using kelva_test::MemoryStream;
+using kelva_test::expectedNksBytes;
 
 /** Both interfaces of a Plugin, each taken through queryIEditController with a reference. */
 struct Taken
@@ -222,7 +182,7 @@ TEST (NksPlugin, WritesTheMetadataInOneCallAndBuildsItOnce)
     EXPECT_EQ (taken.second->writeNksMetadata (&first), kResultOk);
     EXPECT_EQ (taken.second->writeNksMetadata (&second), kResultOk);
     EXPECT_EQ (first.calls, 1);
-    EXPECT_EQ (first.bytes, expectedBytes());
+    EXPECT_EQ (first.bytes, expectedNksBytes());
     EXPECT_EQ (second.bytes, first.bytes);
     EXPECT_EQ (plugin.getMetadataBytes(), first.bytes);
     EXPECT_TRUE (plugin.getMetadataError().isEmpty());
@@ -315,7 +275,7 @@ TEST (NksPlugin, ProcessorOffersTheNksObjectToTheVst3Client)
 
     MemoryStream stream;
     EXPECT_EQ (metadata->writeNksMetadata (&stream), kResultOk);
-    EXPECT_EQ (stream.bytes, expectedBytes());
+    EXPECT_EQ (stream.bytes, expectedNksBytes());
     metadata->release();
 
     obj = &processor;
