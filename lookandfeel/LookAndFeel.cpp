@@ -3,7 +3,7 @@
 #include "lookandfeel/FontHelpers.h"
 #include "lookandfeel/Palette.h"
 
-#include <KelvaFontData.h>
+#include <KelvaBinaryData.h>
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "ContactSheet.h"
+#include "PreviewOutput.h"
 
 #include <iostream>
 
@@ -45,19 +46,9 @@ int main (int argc, char* argv[])
     for (const auto scale : { 1, 2 })
     {
         const auto image = sheet.createComponentSnapshot (sheet.getLocalBounds(), true, (float) scale);
-        const auto file = dir.getChildFile ("kelva-looks@" + juce::String (scale) + "x.png");
-        file.deleteFile();
 
-        juce::FileOutputStream stream (file);
-        juce::PNGImageFormat png;
-
-        if (stream.failedToOpen() || ! png.writeImageToStream (image, stream))
-        {
-            std::cerr << "kelva-preview: cannot write " << file.getFullPathName() << "\n";
+        if (! kelva_preview::writePng (image, dir.getChildFile ("kelva-looks@" + juce::String (scale) + "x.png")))
             return 1;
-        }
-
-        std::cout << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
     }
 
     return 0;
