@@ -1,10 +1,12 @@
 #include "ContactSheet.h"
+#include "KnobPreview.h"
 #include "PreviewOutput.h"
 
 #include <iostream>
 
 // kelva-preview --out DIR: paints every look of the look-and-feel library
-// into DIR/kelva-looks@1x.png and DIR/kelva-looks@2x.png. Needs no screen.
+// into DIR/kelva-looks@1x.png and DIR/kelva-looks@2x.png, and strips of the
+// knob image banks. Needs no screen.
 int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
@@ -50,6 +52,9 @@ int main (int argc, char* argv[])
         if (! kelva_preview::writePng (image, dir.getChildFile ("kelva-looks@" + juce::String (scale) + "x.png")))
             return 1;
     }
+
+    if (! kelva_preview::writeKnobPreviews (dir))
+        return 1;
 
     return 0;
 }
