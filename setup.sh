@@ -13,7 +13,7 @@ APT_PACKAGES=(
     juce-modules-source juce-tools
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev libasound2-dev
-    fonts-dejavu-core xvfb xauth
+    fonts-dejavu-core xvfb xauth libxtst6
     libmsgpack-dev
     libgtest-dev libgmock-dev libbenchmark-dev
 )

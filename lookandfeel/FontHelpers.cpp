@@ -8,6 +8,11 @@ juce::Font makeFont (const juce::Typeface::Ptr& typeface, float height, float ex
     return juce::Font (typeface).withHeight (height).withExtraKerningFactor (extraKerning);
 }
 
+juce::Font makeFontLegacyMetrics (const juce::Typeface::Ptr& typeface, float height, float extraKerning)
+{
+    return makeFont (typeface, height, extraKerning);
+}
+
 juce::Font defaultFont (float height)
 {
     return juce::Font (height);

@@ -2,6 +2,7 @@
 
 #include "dsp/SafeConversions.h"
 #include "dsp/SvfStage.h"
+#include "editor/KelvaEditor.h"
 #include "state/StateMigration.h"
 #include "state/StateRepair.h"
 
@@ -421,7 +422,7 @@ bool KelvaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 juce::AudioProcessorEditor* KelvaProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KelvaEditor (*this);
 }
 
 //==============================================================================

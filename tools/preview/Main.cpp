@@ -1,12 +1,18 @@
 #include "ContactSheet.h"
+#include "BeamPreview.h"
+#include "BendPreview.h"
+#include "ControlsPreview.h"
+#include "EditorPreview.h"
 #include "KnobPreview.h"
+#include "MetersPreview.h"
+#include "PanelPreview.h"
 #include "PreviewOutput.h"
 
 #include <iostream>
 
 // kelva-preview --out DIR: paints every look of the look-and-feel library
-// into DIR/kelva-looks@1x.png and DIR/kelva-looks@2x.png, and strips of the
-// knob image banks. Needs no screen.
+// into DIR/kelva-looks@1x.png and DIR/kelva-looks@2x.png, strips of the
+// knob image banks, the control painters and the whole panel. Needs no screen.
 int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
@@ -53,7 +59,13 @@ int main (int argc, char* argv[])
             return 1;
     }
 
-    if (! kelva_preview::writeKnobPreviews (dir))
+    if (! kelva_preview::writeKnobPreviews (dir)
+        || ! kelva_preview::writeControlPainterPreviews (dir)
+        || ! kelva_preview::writePanelPreviews (dir)
+        || ! kelva_preview::writeBeamPreviews (dir)
+        || ! kelva_preview::writeBendPreviews (dir)
+        || ! kelva_preview::writeMeterPreviews (dir)
+        || ! kelva_preview::writeEditorPreviews (dir))
         return 1;
 
     return 0;

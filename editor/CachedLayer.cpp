@@ -1,0 +1,43 @@
+#include "editor/CachedLayer.h"
+
+#include <cmath>
+
+bool CachedLayer::isUsableScale (float s) noexcept
+{
+    return std::isfinite (s) && s > 0.0f;
+}
+
+juce::Rectangle<int> CachedLayer::deviceRectangle (juce::Rectangle<float> area, juce::Point<float> offset, float s) noexcept
+{
+    return juce::Rectangle<float> ((offset.x + area.getX()) * s, (offset.y + area.getY()) * s,
+                                   area.getWidth() * s, area.getHeight() * s)
+        .getSmallestIntegerContainer();
+}
+
+bool CachedLayer::needsRender (std::uint64_t contentKey, float s, juce::Rectangle<int> device) const noexcept
+{
+    // Written as ! (a == b) so that a NaN scale always counts as a change.
+    return image.isNull() || contentKey != key || ! (s == scale) || device != deviceBounds;
+}
+
+juce::Image CachedLayer::makeImage (juce::Rectangle<int> device)
+{
+    return juce::Image (juce::Image::ARGB, juce::jmax (1, device.getWidth()), juce::jmax (1, device.getHeight()),
+                        true, juce::SoftwareImageType());
+}
+
+juce::AffineTransform CachedLayer::renderTransform (juce::Point<float> offset, float s, juce::Rectangle<int> device) noexcept
+{
+    return juce::AffineTransform::translation (offset.x, offset.y)
+        .scaled (s)
+        .translated ((float) -device.getX(), (float) -device.getY());
+}
+
+void CachedLayer::blit (juce::Graphics& g, juce::Point<float> offset) const
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (image, juce::AffineTransform::translation ((float) deviceBounds.getX(), (float) deviceBounds.getY())
+                                       .scaled (1.0f / scale)
+                                       .translated (-offset.x, -offset.y));
+}

@@ -1,0 +1,500 @@
+#include "editor/KelvaEditor.h"
+
+#include "plugin/KelvaProcessor.h"
+#include "state/ParameterText.h"
+#include "state/PresetState.h"
+
+#include "editor/InputTrimControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+    using Kind = KelvaControl::Kind;
+
+    struct TooltipPair
+    {
+        const char* parameterId;
+        const char* text;
+    };
+
+    const TooltipPair tooltips[] = {
+        { "drive",           "Saturate resonance" },
+        { "mode",            "Filter morph" },
+        { "fan",             "Spreads frequency arrival times" },
+        { "tilt",            "Moves refraction band\nabove/below cutoff" },
+        { "spread",          "Sets refracted freq\nwidth in octaves" },
+        { "shimmer",         "Moves refraction over time" },
+        { "rate",            "SHIMMER speed" },
+        { "beamTrig",        "Free, synced or input-triggered strikes" },
+        { "beamLevel",       "Strikes the filter" },
+        { "beamRate",        "Strike rate" },
+        { "beamDivision",    "Strike note value" },
+        { "beamSens",        "Strike threshold" },
+        { "beamSource",      "Selects the strike detection source" },
+        { "beamSourceAudio", "Excites Beam with the main input\nOff retains the original strike" },
+    };
+
+    juce::String tooltipFor (const juce::String& parameterId)
+    {
+        for (const auto& pair : tooltips)
+            if (parameterId == pair.parameterId)
+                return juce::String::fromUTF8 (pair.text);
+
+        return {};
+    }
+
+    bool isWatchedKind (Kind kind) noexcept
+    {
+        return kind == Kind::knob || kind == Kind::horizontalSlider || kind == Kind::verticalFader;
+    }
+
+    // The factor of a fall by dB decibels (dB <= 0); falls of 100 dB or more are total.
+    float decayFactor (float dB) noexcept
+    {
+        return dB > -100.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f;
+    }
+
+    float finiteNonNegative (float v) noexcept
+    {
+        return std::isfinite (v) && v > 0.0f ? v : 0.0f;
+    }
+
+    constexpr std::uint64_t hashStart = 0x14650FB0739D0383ull;
+    constexpr std::uint64_t hashPrime = 0x100000001B3ull;
+
+    void mix (std::uint64_t& h, std::uint64_t v) noexcept
+    {
+        h = (h ^ v) * hashPrime;
+    }
+
+    // A normalised value in millionths, rounded half to even; a host may send NaN.
+    std::uint64_t hashedValue (float normalised) noexcept
+    {
+        auto scaled = normalised * 1000000.0f;
+
+        if (! std::isfinite (scaled))
+            scaled = 0.0f;
+
+        scaled = std::nearbyint (std::clamp (scaled, -2147483648.0f, 2147483520.0f));
+        return (std::uint64_t) (std::int64_t) (std::int32_t) scaled;
+    }
+
+    std::uint64_t hashedSampleRate (float rate) noexcept
+    {
+        if (! std::isfinite (rate))
+            return 0;
+
+        return (std::uint64_t) (std::int64_t) std::clamp ((double) rate, -9.0e18, 9.0e18);
+    }
+
+    bool differs (float a, float b) noexcept
+    {
+        return std::isnan (a) || std::isnan (b) || a != b;
+    }
+}
+
+//==============================================================================
+void stepMeter (MeterState& m, float x, float t) noexcept
+{
+    x = finiteNonNegative (x);
+    t = std::min (finiteNonNegative (t), 60.0f);
+
+    m.level = std::max (m.level * decayFactor (-24.0f * t), x);
+
+    if (x > 0.0f && x >= m.peak)
+    {
+        m.peak = x;
+        m.peakHold = 1.0f;
+    }
+    else
+    {
+        const auto hold = m.peakHold;
+        m.peakHold = std::max (hold - t, 0.0f);
+        const auto over = std::max (t - hold, 0.0f);
+        m.peak = std::max (m.peak * decayFactor (-12.0f * over), x);
+    }
+
+    m.clipHold = x >= 1.0f ? 1.5f : std::max (m.clipHold - t, 0.0f);
+
+    if (m.level < 0.001f)
+        m.level = 0.0f;
+
+    if (m.peak < 0.001f)
+    {
+        m.peak = 0.0f;
+        m.peakHold = 0.0f;
+    }
+}
+
+//==============================================================================
+KelvaEditor::KelvaEditor (KelvaProcessor& p, std::shared_ptr<const EditorClock> clockToUse)
+    : juce::AudioProcessorEditor (p),
+      clock (clockToUse != nullptr ? std::move (clockToUse) : std::make_shared<const EditorClock>()),
+      lastTickMs (clock->millisecondCounterHiRes()),
+      processor (p),
+      panel (p)
+{
+    setLookAndFeel (&menuStyle);
+    tooltipWindow.setLookAndFeel (&tooltipStyle);
+    addAndMakeVisible (panel);
+
+    addControl ("cutoff",          { 35, 199, 94, 94 },    Kind::knob);
+    addControl ("res",             { 155, 189, 47, 47 },   Kind::knob);
+    addControl ("drive",           { 215, 228, 43, 43 },   Kind::knob);
+    addControl ("mix",             { 157, 279, 43, 43 },   Kind::knob);
+    addControl ("mode",            { 43, 308, 78, 18 },    Kind::horizontalSlider);
+    addControl ("slope",           { 202, 304, 68, 22 },   Kind::toggle);
+    addControl ("fan",             { 278, 190, 112, 112 }, Kind::knob);
+    addControl ("tilt",            { 412, 193, 48, 18 },   Kind::horizontalSlider);
+    addControl ("spread",          { 418, 236, 36, 36 },   Kind::knob);
+    addControl ("shimmer",         { 392, 291, 36, 36 },   Kind::knob);
+    addControl ("rate",            { 444, 291, 36, 36 },   Kind::knob);
+    addControl ("beamTrig",        { 140, 368, 40, 65 },   Kind::selector);
+    addControl ("beamLevel",       { 190, 385, 36, 36 },   Kind::knob);
+    addControl ("beamRate",        { 232, 385, 36, 36 },   Kind::knob);
+    addControl ("beamDivision",    { 232, 385, 36, 36 },   Kind::knob);
+    addControl ("beamSens",        { 274, 364, 28, 58 },   Kind::verticalFader);
+    addControl ("beamSource",      { 196, 362, 66, 14 },   Kind::toggle);
+    addControl ("beamSourceAudio", { 139, 346, 85, 18 },   Kind::toggle);
+    addControl ("outGain",         { 389, 378, 43, 43 },   Kind::knob);
+
+    trimControl = std::make_unique<quorvel::InputTrimControl> (processor.presetState, panel.getPanelFont (6.5f));
+    panel.addAndMakeVisible (*trimControl);
+    trimControl->setBounds (quorvel::InputTrimControl::canvasBounds());
+
+    addControl ("bypass", { 446, 9, 39, 27 }, Kind::toggle);
+
+    addAction ("Undo",          { 228, 9, 30, 27 },  [this] { undoLastChange(); }, false);
+    addAction ("Save preset",   { 258, 9, 30, 27 },  [this] { showSaveWindow(); }, false);
+    addAction ("Choose preset", { 288, 9, 158, 27 }, [this] { showPresetMenu(); }, true);
+
+    presetButton = actions.getLast();
+
+    copyPresetName();
+    panel.readoutText.clear();
+
+    setResizable (true, false);
+    setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+
+    if (auto* limits = getConstrainer())
+        limits->setFixedAspectRatio (495.0 / 457.0);
+
+    lastStrikeCount = processor.strikeCount.load (std::memory_order_relaxed);
+    updateBeamControlVisibility();
+    setSize (minimumWidth, minimumHeight);
+    startTimerHz (timerHz);
+}
+
+KelvaEditor::~KelvaEditor()
+{
+    stopTimer();
+
+    if (presetWindows != nullptr)
+        presetWindows->closeAll();
+
+    tooltipWindow.setLookAndFeel (nullptr);
+
+    presetButton = nullptr;
+    controls.clear (true);
+    actions.clear (true);
+
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void KelvaEditor::addControl (const juce::String& parameterId, juce::Rectangle<int> bounds, Kind kind)
+{
+    auto* parameter = processor.presetState.getParameter (parameterId);
+    jassert (parameter != nullptr);
+
+    if (parameter == nullptr)
+        return;
+
+    auto* control = controls.add (std::make_unique<KelvaControl> (
+        *parameter, &processor.undoManager, kind,
+        [this, parameter, kind] (bool byUser) { controlChanged (*parameter, kind, byUser); },
+        KelvaControl::makeStateFlush (processor.presetState)));
+
+    panel.addAndMakeVisible (control);
+    control->setBounds (bounds);
+    control->setTooltip (tooltipFor (parameterId));
+
+    if (isWatchedKind (kind))
+        if (auto* raw = processor.presetState.getRawParameterValue (parameterId))
+            watchList.push_back ({ raw, raw->load (std::memory_order_relaxed), parameter->paramID });
+}
+
+void KelvaEditor::addAction (const juce::String& text, juce::Rectangle<int> bounds, std::function<void()> callback,
+                             bool fireOnPress)
+{
+    auto* action = actions.add (std::make_unique<KelvaAction> (std::move (callback), fireOnPress));
+    action->setTitle (text);
+    action->setTooltip ({});
+    action->setWantsKeyboardFocus (true);
+
+    panel.addAndMakeVisible (action);
+    action->setBounds (bounds);
+}
+
+//==============================================================================
+void KelvaEditor::resized()
+{
+    const auto s = std::min ((float) getHeight() / 457.0f, (float) getWidth() / 495.0f);
+
+    panel.setBounds (0, 0, KelvaPanel::designWidth, KelvaPanel::designHeight);
+
+    // A zero-sized editor has no scale to show the panel at.
+    if (std::isfinite (s) && s > 0.0f)
+        panel.setTransform (juce::AffineTransform::scale (s));
+}
+
+//==============================================================================
+void KelvaEditor::setPresetWindows (std::unique_ptr<PresetWindows> windows)
+{
+    if (presetWindows != nullptr)
+        presetWindows->closeAll();
+
+    presetWindows = std::move (windows);
+}
+
+void KelvaEditor::showPresetMenu()
+{
+    if (presetWindows != nullptr)
+        presetWindows->showPresetMenu();
+}
+
+void KelvaEditor::showSaveWindow()
+{
+    if (presetWindows != nullptr)
+        presetWindows->showSaveWindow();
+}
+
+//==============================================================================
+void KelvaEditor::copyPresetName()
+{
+    juce::String name;
+
+    {
+        const juce::ScopedLock lock (processor.presetState.nameLock);
+        name = processor.presetState.presetName;
+    }
+
+    panel.presetName = name;
+}
+
+void KelvaEditor::updateReadoutText()
+{
+    if (panel.readoutParamId.isEmpty())
+        return;
+
+    if (auto* parameter = processor.presetState.getParameter (panel.readoutParamId))
+        panel.readoutText = parameterDisplayText (*parameter, true);
+}
+
+void KelvaEditor::repaintWholePanel()
+{
+    if (repaintTrace != nullptr)
+        ++repaintTrace->wholePanel;
+
+    panel.repaint();
+}
+
+void KelvaEditor::repaintPanelRegion (juce::Rectangle<int> area)
+{
+    if (repaintTrace != nullptr)
+        repaintTrace->regions.push_back (area);
+
+    panel.repaint (area);
+}
+
+//==============================================================================
+void KelvaEditor::timerCallback()
+{
+    copyPresetName();
+    trackChangedParameter();
+    updateReadoutText();
+
+    const auto now = clock->millisecondCounterHiRes();
+    auto t = (float) ((now - lastTickMs) * 0.001);
+    t = std::isfinite (t) ? std::clamp (t, 0.001f, 0.2f) : 0.001f;
+    lastTickMs = now;
+    panel.animationClock += t;
+
+    for (size_t k = 0; k < 2; ++k)
+    {
+        stepMeter (panel.inputMeters[k], processor.inputPeak[k].exchange (0.0f), t);
+        stepMeter (panel.outputMeters[k], processor.outputPeak[k].exchange (0.0f), t);
+    }
+
+    // Only inequality counts, so a wrap of the counter still flashes.
+    const auto strikes = processor.strikeCount.load (std::memory_order_relaxed);
+
+    if (strikes != lastStrikeCount)
+    {
+        lastStrikeCount = strikes;
+        panel.strikeFlash = 1.0f;
+    }
+
+    panel.strikeFlash *= std::exp (-t / 0.12f);
+
+    updateBeamControlVisibility();
+
+    const auto h = computeStateHash();
+
+    if (h == lastHash)
+    {
+        for (const auto& region : panel.getRepaintRegions())
+            repaintPanelRegion (region);
+    }
+    else
+    {
+        lastHash = h;
+        repaintWholePanel();
+    }
+
+    const auto rate = panel.isAnimating() ? 30 : 60;
+
+    if (rate != timerHz)
+    {
+        timerHz = rate;
+        startTimerHz (timerHz);
+    }
+}
+
+void KelvaEditor::trackChangedParameter()
+{
+    int changed[3] {};
+    int numChanged = 0;
+
+    for (int i = 0; i < (int) watchList.size(); ++i)
+    {
+        auto& entry = watchList[(size_t) i];
+        const auto value = entry.raw->load (std::memory_order_relaxed);
+
+        if (differs (value, entry.last))
+        {
+            entry.last = value;
+
+            if (numChanged < 3)
+                changed[numChanged] = i;
+
+            ++numChanged;
+        }
+    }
+
+    if (numChanged == 0 || numChanged > 2 || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        return;
+
+    if (lastChangedId.isNotEmpty() && lastChangedId != panel.readoutParamId)
+        lastChangedId.clear();
+
+    const auto now = clock->millisecondCounter();
+    const WatchEntry* taken = nullptr;
+
+    for (int n = 0; n < numChanged; ++n)
+        if (lastChangedId.isNotEmpty() && watchList[(size_t) changed[n]].paramId == lastChangedId)
+            taken = &watchList[(size_t) changed[n]];
+
+    if (taken == nullptr)
+    {
+        // Wrap-safe: the counter wraps about every 49.7 days.
+        if (lastChangedId.isNotEmpty() && (std::int32_t) (holdUntilMs - now) > 0)
+            return;
+
+        holdUntilMs = now + 300u;
+        taken = &watchList[(size_t) changed[0]];
+    }
+
+    lastChangedId = taken->paramId;
+    panel.readoutParamId = taken->paramId;
+}
+
+void KelvaEditor::resyncWatchList()
+{
+    for (auto& entry : watchList)
+        entry.last = entry.raw->load (std::memory_order_relaxed);
+}
+
+std::uint64_t KelvaEditor::computeStateHash() const
+{
+    auto h = hashStart;
+
+    for (auto* parameter : processor.getParameters())
+        mix (h, hashedValue (parameter->getValue()));
+
+    mix (h, (std::uint64_t) panel.presetName.hashCode64());
+    mix (h, panel.presetMenuOpen ? 1u : 0u);
+    mix (h, (std::uint64_t) panel.readoutParamId.hashCode64());
+    mix (h, (std::uint64_t) panel.readoutText.hashCode64());
+    mix (h, hashedSampleRate (processor.displaySampleRate.load (std::memory_order_relaxed)));
+
+    for (auto* child : panel.getChildren())
+    {
+        std::uint64_t state = 0;
+
+        if (child->isVisible())              state |= 1;
+        if (child->isMouseOver (true))       state |= 2;
+        if (child->isMouseButtonDown (true)) state |= 4;
+
+        mix (h, state);
+    }
+
+    return h;
+}
+
+//==============================================================================
+void KelvaEditor::controlChanged (juce::RangedAudioParameter& parameter, Kind kind, bool byUser)
+{
+    if (byUser && isWatchedKind (kind))
+        panel.readoutParamId = parameter.paramID;
+
+    if (panel.readoutParamId == parameter.paramID)
+        panel.readoutText = parameterDisplayText (parameter, true);
+
+    updateBeamControlVisibility();
+    repaintWholePanel();
+}
+
+void KelvaEditor::updateBeamControlVisibility()
+{
+    auto* trig = processor.presetState.getParameter ("beamTrig");
+    auto* rate = processor.presetState.getParameter ("beamRate");
+    auto* division = processor.presetState.getParameter ("beamDivision");
+
+    if (trig == nullptr || rate == nullptr || division == nullptr)
+        return;
+
+    // The parameter's own value, not the raw-value pointer: JUCE tells the most
+    // recently added listener first, so inside a change notification of the
+    // trigger (a control's callback) the raw value still holds the old mode.
+    const auto plain = trig->convertFrom0to1 (trig->getValue());
+    const long mode = std::isfinite (plain) ? std::lround (std::clamp (plain, -1.0f, 3.0f)) : -1;
+
+    const auto rateName = rate->getName (80);
+    const auto divisionName = division->getName (80);
+
+    for (auto* control : controls)
+    {
+        if (control->getTitle() == rateName)
+            control->setVisible (mode == 0);
+        else if (control->getTitle() == divisionName)
+            control->setVisible (mode == 1);
+    }
+}
+
+void KelvaEditor::undoLastChange()
+{
+    {
+        const juce::ScopedLock lock (processor.presetState.stateLock);
+
+        // The parameter state writes values into its tree, and so into the undo
+        // history, only on its own timer: a change made just now is not there yet.
+        processor.presetState.copyState();
+        processor.undoManager.undo();
+    }
+
+    resyncWatchList();
+}

@@ -1,0 +1,538 @@
+#include "editor/KelvaPanel.h"
+
+#include "editor/BevelRing.h"
+#include "editor/ControlPainters.h"
+#include "editor/LevelMeters.h"
+#include "editor/ProceduralTextures.h"
+#include "editor/ReliefRenderers.h"
+#include "lookandfeel/FilteredImageDraw.h"
+#include "lookandfeel/FontHelpers.h"
+#include "lookandfeel/Palette.h"
+#include "lookandfeel/SculptedTimeKnob.h"
+#include "plugin/KelvaProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+    const juce::Rectangle<float> canvasArea { 0.0f, 0.0f, 495.0f, 457.0f };
+    const juce::Colour dividerColour { 0xff0a0c0d };
+    const juce::Colour meterColour { 0xff42b9ff };
+
+    // Knob boxes whose shadows share the panel-sized cache, in drawing order.
+    // The beam rate and division knobs share one place.
+    constexpr int shadowedKnobs[][4] = {
+        { 155, 189, 47, 47 },   // res
+        { 215, 228, 43, 43 },   // drive
+        { 157, 279, 43, 43 },   // mix
+        { 418, 236, 36, 36 },   // spread
+        { 392, 291, 36, 36 },   // shimmer
+        { 444, 291, 36, 36 },   // rate
+        { 190, 385, 36, 36 },   // beam level
+        { 232, 385, 36, 36 },   // beam rate or division
+        { 389, 378, 43, 43 },   // outGain
+    };
+
+    // Beyond this the panel-sized caches would be absurd; such a context draws no cached layers.
+    constexpr float maximumCacheScale = 64.0f;
+
+    bool usableCacheScale (float s) noexcept
+    {
+        return CachedLayer::isUsableScale (s) && s <= maximumCacheScale;
+    }
+
+    juce::Path outlineOf (const std::unique_ptr<juce::Drawable>& drawable)
+    {
+        return drawable != nullptr ? drawable->getOutlineAsPath() : juce::Path();
+    }
+
+    void drawFiltered (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> target)
+    {
+        if (! image.isValid() || target.isEmpty())
+            return;
+
+        vensa::drawImageFiltered (g, image,
+                                  juce::AffineTransform::scale (target.getWidth() / (float) image.getWidth(),
+                                                                target.getHeight() / (float) image.getHeight())
+                                      .translated (target.getX(), target.getY()));
+    }
+
+    void collectTitleGlyphs (const juce::XmlElement& element, std::array<juce::Path, 3>& titles)
+    {
+        if (element.hasTagName ("path"))
+        {
+            const auto glyph = juce::Drawable::parseSVGPath (element.getStringAttribute ("d"));
+            const auto bounds = glyph.getBounds();
+            const auto cy = bounds.getY() + bounds.getHeight() / 2.0f;
+            titles[cy < 17.0f ? 0 : (cy < 34.0f ? 1 : 2)].addPath (glyph);
+        }
+
+        for (auto* child : element.getChildIterator())
+            collectTitleGlyphs (*child, titles);
+    }
+}
+
+//==============================================================================
+KelvaPanel::KelvaPanel (KelvaProcessor& p)
+    : KelvaPanel (p, panel_resources::embeddedLookup())
+{
+}
+
+KelvaPanel::KelvaPanel (KelvaProcessor& p, const PanelResourceLookup& lookup)
+    : mutedColour (vensa::palette::inkDim),
+      knobLook (accentColour),
+      gainKnobLook (juce::Colour (0xff42b9ff)),
+      processor (p),
+      refraction (panel_resources::loadImage (lookup, panel_resources::lens)),
+      bandSprites (BandSprites::render()),
+      presetCombo (juce::String()),
+      bandColours { juce::Colour (0xffff9a72), juce::Colour (0xffffc978), juce::Colour (0xffdbe87c),
+                    juce::Colour (0xff79e6b4), juce::Colour (0xff6cc6ff), juce::Colour (0xffa892ff) }
+{
+    backgroundImage = panel_resources::loadImage (lookup, panel_resources::background);
+
+    // The first editor of the process builds the big knob's frames here, not in its first paint.
+    skin::graphite::SculptedTimeKnob::shared();
+
+    bevelRingImage = makeBevelRingImage();
+    tallCapsuleImage = makeTallCapsuleTexture();
+    wideCapsuleImage = makeWideCapsuleTexture();
+
+    leverDrawable = panel_resources::loadDrawable (lookup, panel_resources::lever);
+
+    wordmarkPath = outlineOf (panel_resources::loadDrawable (lookup, panel_resources::footer));
+    wordmarkPath.scaleToFit (197.5f, 439.0f, 100.0f, 12.0f, true);
+    const auto wordmarkCentre = wordmarkPath.getBounds().getCentre();
+    wordmarkPath.applyTransform (juce::AffineTransform::translation (247.5f - wordmarkCentre.x, 445.0f - wordmarkCentre.y));
+
+    renderEmbossedPath (footerWordmark, wordmarkPath, backgroundImage, canvasArea, 3, true);
+
+    undoIconPath = outlineOf (panel_resources::loadDrawable (lookup, panel_resources::undoIcon));
+    saveIconPath = outlineOf (panel_resources::loadDrawable (lookup, panel_resources::saveIcon));
+
+    if (const auto headings = panel_resources::parseXml (lookup, panel_resources::headings))
+        sectionTitles = splitSectionTitles (*headings);
+
+    knobSlider.setRange (0.0, 1.0, 0.0);
+    comboLook.roundLeftSegment = false;
+
+    if (const auto logo = panel_resources::parseXml (lookup, panel_resources::logo))
+        logoLayer = std::make_unique<LogoLayer> (*logo, panel_resources::loadImage (lookup, panel_resources::gemstones),
+                                                 backgroundImage, canvasArea, juce::Rectangle<float> (12.0f, 5.0f, 205.0f, 35.0f));
+
+    setSize (designWidth, designHeight);
+}
+
+KelvaPanel::~KelvaPanel() = default;
+
+std::array<juce::Path, 3> KelvaPanel::splitSectionTitles (const juce::XmlElement& headings)
+{
+    std::array<juce::Path, 3> titles;
+    collectTitleGlyphs (headings, titles);
+    return titles;
+}
+
+//==============================================================================
+juce::Font KelvaPanel::getPanelFont (float h) const
+{
+    if (knobLook.monoRegular == nullptr)
+        return vensa::text::defaultFont (h);
+
+    return vensa::text::makeFont (knobLook.monoRegular, h);
+}
+
+juce::Font KelvaPanel::getPanelFontLegacyMetrics (float h) const
+{
+    if (knobLook.monoRegular == nullptr)
+        return vensa::text::defaultFont (h);
+
+    return vensa::text::makeFontLegacyMetrics (knobLook.monoRegular, h);
+}
+
+void KelvaPanel::drawTextLegacyMetrics (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float h,
+                                        juce::Colour colour, juce::Justification justification) const
+{
+    g.setColour (colour);
+    g.setFont (getPanelFontLegacyMetrics (h).withExtraKerningFactor (h == 10.0f ? 0.035f : 0.0f));
+    g.drawText (text, area, justification, false);
+}
+
+void KelvaPanel::drawLabelText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float h,
+                                juce::Colour colour, juce::Justification justification) const
+{
+    g.setColour (colour);
+    g.setFont (h == 10.0f ? getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f) : getPanelFont (h));
+    g.drawText (text, area, justification, false);
+}
+
+void KelvaPanel::drawCaption (juce::Graphics& g, const juce::String& text, float cx, float y, float w, bool lit) const
+{
+    drawLabelText (g, text, { cx - w / 2.0f, y, w, 10.0f }, 10.0f, lit ? mutedColour : mutedColour.withAlpha (0.45f),
+                   juce::Justification::centred);
+}
+
+void KelvaPanel::drawSectionTitle (juce::Graphics& g, int titleIndex, float x, float y, bool lit) const
+{
+    if (titleIndex < 0 || titleIndex >= (int) sectionTitles.size())
+        return;
+
+    auto title = sectionTitles[(size_t) titleIndex];
+    const auto b = title.getBounds();
+
+    if (! (b.getWidth() > 0.0f && b.getHeight() > 0.0f))
+        return;
+
+    title.applyTransform (juce::AffineTransform::translation (-b.getX(), -b.getY())
+                              .scaled (10.7f / b.getHeight())
+                              .translated (x, y));
+
+    drawEngravedPath (g, title, lit ? textColour : juce::Colour (0xff6b7478), 0.35f);
+}
+
+void KelvaPanel::drawEngravedPath (juce::Graphics& g, const juce::Path& p, juce::Colour colour, float dy)
+{
+    g.setColour (juce::Colours::white.withAlpha (0.1f));
+    g.fillPath (p, juce::AffineTransform::translation (0.1f, 0.25f));
+
+    g.setColour (colour);
+    g.fillPath (p);
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (p, juce::AffineTransform());
+
+    const auto b = p.getBounds();
+    juce::Path shadow;
+    shadow.setUsingNonZeroWinding (false);
+    shadow.addRectangle (b.getX() - 3.0f, b.getY() - 3.0f,
+                         juce::jmax (0.0f, b.getWidth() + 6.0f), juce::jmax (0.0f, b.getHeight() + 6.0f));
+    shadow.addPath (p, juce::AffineTransform::translation (0.18f, dy));
+
+    g.setColour (juce::Colours::black.withAlpha (0.7f));
+    g.fillPath (shadow);
+}
+
+//==============================================================================
+float KelvaPanel::plainValue (juce::StringRef parameterId) const
+{
+    if (const auto* raw = processor.presetState.getRawParameterValue (parameterId))
+        return raw->load (std::memory_order_relaxed);
+
+    return 0.0f;
+}
+
+float KelvaPanel::normalisedValue (juce::StringRef parameterId) const
+{
+    if (const auto* parameter = processor.presetState.getParameter (parameterId))
+        return parameter->getValue();
+
+    return 0.0f;
+}
+
+bool KelvaPanel::isBypassed() const
+{
+    return plainValue ("bypass") > 0.5f;
+}
+
+float KelvaPanel::bendAmount() const
+{
+    return isBypassed() ? 0.0f : plainValue ("fan");
+}
+
+float KelvaPanel::shimmerOffset() const
+{
+    return plainValue ("shimmer") > 0.0f ? processor.shimmerOffset[0].load (std::memory_order_relaxed) : 0.0f;
+}
+
+RefractionBand KelvaPanel::computeRefractionBand() const
+{
+    return refractionBandFor (shimmerOffset());
+}
+
+RefractionBand KelvaPanel::refractionBandFor (float offset) const
+{
+    return ::computeRefractionBand (plainValue ("cutoff"), plainValue ("spread"), plainValue ("tilt"),
+                                    processor.displaySampleRate.load (std::memory_order_relaxed), offset);
+}
+
+std::complex<double> KelvaPanel::evaluateFilterResponse (double frequency, double sampleRate) const
+{
+    return ::evaluateFilterResponse (frequency, sampleRate, plainValue ("cutoff"), plainValue ("res"),
+                                     plainValue ("mode"), plainValue ("slope"));
+}
+
+//==============================================================================
+juce::Rectangle<int> KelvaPanel::regionTestRectangle (float x0, float y0, float x1, float y1) noexcept
+{
+    const auto left = (int) std::floor (x0), top = (int) std::floor (y0);
+    const auto right = (int) std::ceil (x1), bottom = (int) std::ceil (y1);
+
+    return { left - 2, top - 2, juce::jmax (0, right - left + 4), juce::jmax (0, bottom - top + 4) };
+}
+
+bool KelvaPanel::regionVisible (juce::Graphics& g, float x0, float y0, float x1, float y1)
+{
+    // JUCE 7's software renderer answers clipRegionIntersects from the clip's
+    // bounding box once the transform scales, which would run every step
+    // between two small dirty rectangles; clipping a saved state stays exact.
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (regionTestRectangle (x0, y0, x1, y1));
+    return ! g.isClipEmpty();
+}
+
+juce::Component* KelvaPanel::findChildByTitle (const juce::String& title) const
+{
+    for (auto* child : getChildren())
+        if (child->getTitle() == title)
+            return child;
+
+    return nullptr;
+}
+
+void KelvaPanel::noteStep (int step)
+{
+    if (paintTrace != nullptr)
+        paintTrace->steps.push_back (step);
+}
+
+//==============================================================================
+void KelvaPanel::paint (juce::Graphics& g)
+{
+    // Read once, so that the band, the refraction image and the overlay of one
+    // paint agree even while the audio thread moves the shimmer.
+    const auto offset = shimmerOffset();
+
+    const auto region = [this, &g] (int step, float x0, float y0, float x1, float y1)
+    {
+        if (! regionVisible (g, x0, y0, x1, y1))
+            return false;
+
+        noteStep (step);
+        return true;
+    };
+
+    noteStep (1);
+    drawFiltered (g, backgroundImage, getLocalBounds().toFloat());
+
+    noteStep (2);
+    const auto band = refractionBandFor (offset);
+    const auto displayRate = processor.displaySampleRate.load (std::memory_order_relaxed);
+    analysis.update (displayRate > 8000.0f ? displayRate : 8000.0f, bendAmount(), band.lo, band.hi);   // NaN-safe
+
+    if (region (3, 230, 158, 495, 342))
+        paintRefractionImage (g, offset);
+
+    noteStep (4);
+    paintKnobShadows (g);
+
+    if (region (5, 0, 0, 495, 46))
+        paintTopBar (g);
+
+    if (region (6, 8, 46, 487, 160))
+        paintResponseDisplay (g);
+
+    if (region (7, 14, 165, 154, 189))
+        drawSectionTitle (g, 0, 18.8f, 172.5f, false);
+
+    if (region (8, 278, 165, 418, 189))
+        drawSectionTitle (g, 1, 282.6f, 172.5f, true);
+
+    if (region (9, 4, 166, 160, 306))
+        drawCutoffKnob (g);
+
+    if (region (10, 148, 183, 209, 250))
+        drawKnob (g, "res", { 155, 189, 47, 47 }, "RESONANCE", 238.0f, false, true);
+
+    if (region (11, 208, 222, 265, 285))
+        drawKnob (g, "drive", { 215, 228, 43, 43 }, "DRIVE", 273.0f, false, true);
+
+    if (region (12, 150, 273, 207, 338))
+        drawKnob (g, "mix", { 157, 279, 43, 43 }, "MIX", 326.0f, false, true);
+
+    if (region (13, 6, 300, 162, 338))
+    {
+        drawHorizontalSlider (g, "mode", 43.0f, 317.0f, 78.0f);
+        drawTextLegacyMetrics (g, "LP", { 10.0f, 311.0f, 27.0f, 12.0f }, 10.0f, mutedColour, juce::Justification::centredRight);
+        drawTextLegacyMetrics (g, "HP", { 127.0f, 311.0f, 28.0f, 12.0f }, 10.0f, mutedColour, juce::Justification::centredLeft);
+        drawCaption (g, "MODE", 82.5f, 326.0f, 117.0f, true);
+    }
+
+    if (region (14, 198, 300, 274, 338))
+    {
+        if (leverDrawable != nullptr)
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.addTransform (juce::AffineTransform::translation (202.0f, 304.0f));
+
+            const auto left = plainValue ("slope") < 0.5f;
+            drawTwoWaySwitch (g, { 0, 0, 68, 22 }, *leverDrawable, wideCapsuleImage, left ? 1.0f : 0.0f, left, "12", "24",
+                              getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f), textColour, mutedColour);
+        }
+
+        drawCaption (g, "SLOPE", 236.5f, 326.0f, 63.0f, true);
+    }
+
+    if (region (15, 262, 174, 428, 344))
+        paintBendSection (g, offset);
+
+    if (region (16, 390, 178, 482, 226))
+        paintTilt (g);
+
+    if (region (17, 410, 230, 462, 286))
+        drawKnob (g, "spread", { 418, 236, 36, 36 }, "SPREAD", 274.0f, false, true);
+
+    if (region (18, 384, 285, 436, 338))
+        drawKnob (g, "shimmer", { 392, 291, 36, 36 }, "SHIMMER", 326.0f, false, true);
+
+    if (region (19, 436, 285, 490, 338))
+        drawKnob (g, "rate", { 444, 291, 36, 36 }, "RATE Hz", 326.0f, false, true);
+
+    if (region (20, 230, 158, 495, 342))
+        refraction.paintSpectrumOverlay (g, bendAmount(), plainValue ("tilt"), plainValue ("spread"), offset);
+
+    if (region (21, 16, 339, 478, 345))
+    {
+        g.setColour (dividerColour);
+        g.drawLine (18.8f, 342.0f, 476.2f, 342.0f, 0.7f);
+        g.setColour (juce::Colours::white.withAlpha (0.07f));
+        g.drawLine (18.8f, 342.7f, 476.2f, 342.7f, 0.4f);
+    }
+
+    if (region (22, 305, 349, 311, 434))
+    {
+        g.setColour (dividerColour);
+        g.drawLine (308.0f, 351.0f, 308.0f, 432.0f, 0.7f);
+        g.setColour (juce::Colours::white.withAlpha (0.07f));
+        g.drawLine (308.7f, 351.0f, 308.7f, 432.0f, 0.4f);
+    }
+
+    noteStep (23);
+    paintBeamSection (g);
+
+    if (region (24, 334, 352, 386, 422))
+    {
+        const juce::Rectangle<float> meter { 344.0f, 361.0f, 16.8f, 59.0f };
+
+        layers[4].draw (g, { 334.0f, 352.0f, 52.0f, 70.0f }, 1, [this, meter] (juce::Graphics& lg)
+        {
+            drawMeterHousingAndScale (lg, meter, true, getPanelFontLegacyMetrics (10.0f));
+            drawMeterLeds (lg, meter, inputMeters, meterColour, 0);
+        });
+
+        drawMeterLeds (g, meter, inputMeters, meterColour, 1);
+    }
+
+    if (region (25, 430, 352, 476, 422))
+    {
+        const juce::Rectangle<float> meter { 455.0f, 361.0f, 16.8f, 59.0f };
+
+        layers[5].draw (g, { 430.0f, 352.0f, 46.0f, 70.0f }, 1, [this, meter] (juce::Graphics& lg)
+        {
+            drawMeterHousingAndScale (lg, meter, false, getPanelFontLegacyMetrics (10.0f));
+            drawMeterLeds (lg, meter, outputMeters, meterColour, 0);
+        });
+
+        drawMeterLeds (g, meter, outputMeters, meterColour, 1);
+    }
+
+    if (region (26, 382, 372, 439, 434))
+        drawKnob (g, "outGain", { 389, 378, 43, 43 }, "GAIN dB", 423.0f, true, true);
+
+    if (region (27, 336, 421, 369, 434))
+        drawLabelText (g, "IN", { 307.4f, 423.0f, 90.0f, 10.0f }, 10.0f, mutedColour, juce::Justification::centred);
+
+    if (region (28, 447, 421, 480, 434))
+        drawLabelText (g, "OUT", { 418.4f, 423.0f, 90.0f, 10.0f }, 10.0f, mutedColour, juce::Justification::centred);
+
+    if (region (29, 190, 432, 305, 457))
+        footerWordmark.draw (g);
+}
+
+void KelvaPanel::paintRefractionImage (juce::Graphics& g, float offset)
+{
+    const auto fan = plainValue ("fan");
+
+    if (isBypassed() || ! (fan > 0.0f))
+        return;
+
+    const std::array<float, 4> key { fan, plainValue ("tilt"), plainValue ("spread"),
+                                     std::round (120.0f * offset) / 120.0f };
+
+    bool changed = false;
+    for (size_t i = 0; i < key.size(); ++i)
+        changed = changed || ! (key[i] == refraction.cacheKey[i]);   // a NaN always differs
+
+    if (changed)
+    {
+        refraction.renderRefractionImage (key[0], key[1], key[2], key[3]);
+        refraction.cacheKey = key;
+
+        if (paintTrace != nullptr)
+            ++paintTrace->refractionRenders;
+    }
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (230, 158, 265, 184);
+    g.setOpacity (1.0f);
+    g.drawImage (refraction.refractionImage, { 230.0f, 158.0f, 265.0f, 184.0f }, juce::RectanglePlacement::stretchToFit);
+}
+
+void KelvaPanel::paintKnobShadows (juce::Graphics& g)
+{
+    const auto s = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (! usableCacheScale (s))
+        return;
+
+    const auto w = (int) std::ceil ((float) getWidth() * s);
+    const auto h = (int) std::ceil ((float) getHeight() * s);
+
+    if (w <= 0 || h <= 0)
+        return;
+
+    if (! (s == knobShadowScale) || knobShadowCache.getWidth() != w || knobShadowCache.getHeight() != h)
+    {
+        knobShadowCache = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+
+        juce::Graphics cache (knobShadowCache);
+        cache.addTransform (juce::AffineTransform::scale (s));
+
+        const auto& shadow = skin::GraphiteKnobLookAndFeel::shadowImage (false);
+
+        for (const auto& box : shadowedKnobs)
+        {
+            const juce::Rectangle<float> bounds ((float) box[0], (float) box[1], (float) box[2], (float) box[3]);
+            const auto r = juce::jmin (bounds.getWidth(), bounds.getHeight()) / 2.0f - 3.8f;
+            const auto size = 4.5f * r;
+
+            const juce::Graphics::ScopedSaveState saved (cache);
+            cache.setOpacity (1.0f);
+            cache.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            drawFiltered (cache, shadow, juce::Rectangle<float> (size, size).withCentre (bounds.getCentre()));
+        }
+
+        drawKnobShadow (cache, { 82.0f, 246.0f }, 43.907036f, true);
+        knobShadowScale = s;
+
+        if (paintTrace != nullptr)
+            ++paintTrace->knobShadowRenders;
+    }
+
+    g.drawImageTransformed (knobShadowCache, juce::AffineTransform::scale (1.0f / s));
+}
+
+void KelvaPanel::paintTilt (juce::Graphics& g) const
+{
+    drawHorizontalSlider (g, "tilt", 411.8f, 202.0f, 48.4f);
+
+    const auto tilt = plainValue ("tilt");
+    drawLabelText (g, (tilt > 0.0f ? "+" : "") + juce::String (tilt, 2), { 411.0f, 182.0f, 50.0f, 10.0f }, 8.5f,
+                   valueColour, juce::Justification::centred);
+
+    juce::Path markers;
+    markers.addTriangle (394.0f, 199.0f, 400.0f, 199.0f, 397.0f, 205.0f);
+    markers.addTriangle (472.0f, 205.0f, 478.0f, 205.0f, 475.0f, 199.0f);
+    g.setColour (mutedColour);
+    g.fillPath (markers);
+
+    drawLabelText (g, "TILT", { 392.0f, 214.0f, 88.0f, 10.0f }, 10.0f, mutedColour, juce::Justification::centred);
+}

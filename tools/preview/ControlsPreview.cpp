@@ -1,0 +1,100 @@
+#include "ControlsPreview.h"
+#include "PreviewOutput.h"
+
+#include "editor/ControlPainters.h"
+#include "editor/KelvaPanel.h"
+#include "plugin/KelvaProcessor.h"
+
+#include <cmath>
+#include <functional>
+
+namespace kelva_preview
+{
+namespace
+{
+    constexpr float previewScale = 2.0f;
+
+    juce::Image paintCanvas (int width, int height, const std::function<void (juce::Graphics&)>& painter)
+    {
+        juce::Image image (juce::Image::ARGB, (int) std::ceil ((float) width * previewScale),
+                           (int) std::ceil ((float) height * previewScale), true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xff1d2022));
+        g.addTransform (juce::AffineTransform::scale (previewScale));
+        painter (g);
+        return image;
+    }
+}
+
+bool writeControlPainterPreviews (const juce::File& dir)
+{
+    KelvaProcessor processor;
+    KelvaPanel panel (processor);
+
+    const char* const knobIds[] = { "cutoff", "res", "drive", "mix", "spread", "shimmer", "rate", "outGain",
+                                    "beamLevel", "mode", "tilt", "beamSens" };
+
+    for (const auto value : { 0.0f, 0.5f, 1.0f })
+    {
+        for (const auto* id : knobIds)
+            if (auto* parameter = processor.presetState.getParameter (id))
+                parameter->setValueNotifyingHost (value);
+
+        if (auto* slope = processor.presetState.getParameter ("slope"))
+            slope->setValueNotifyingHost (value < 0.5f ? 0.0f : 1.0f);
+
+        const auto image = paintCanvas (KelvaPanel::designWidth, KelvaPanel::designHeight, [&] (juce::Graphics& g)
+        {
+            drawKnobShadow (g, { 82.0f, 246.0f }, 43.907036f, true);
+            panel.drawCutoffKnob (g);
+            panel.drawKnob (g, "res", { 155, 189, 47, 47 }, "RESONANCE", 238.0f, false, true);
+            panel.drawKnob (g, "drive", { 215, 228, 43, 43 }, "DRIVE", 273.0f, false, true);
+            panel.drawKnob (g, "mix", { 157, 279, 43, 43 }, "MIX", 326.0f, false, true);
+            panel.drawKnob (g, "spread", { 418, 236, 36, 36 }, "SPREAD", 274.0f, false, true);
+            panel.drawKnob (g, "shimmer", { 392, 291, 36, 36 }, "SHIMMER", 326.0f, false, true);
+            panel.drawKnob (g, "rate", { 444, 291, 36, 36 }, "RATE Hz", 326.0f, false, true);
+            panel.drawKnob (g, "beamLevel", { 190, 385, 36, 36 }, "LEVEL", 423.0f, false, true);
+            panel.drawKnob (g, "outGain", { 389, 378, 43, 43 }, "GAIN dB", 423.0f, true, true);
+            panel.drawHorizontalSlider (g, "mode", 43.0f, 317.0f, 78.0f);
+            panel.drawHorizontalSlider (g, "tilt", 411.8f, 202.0f, 48.4f);
+            panel.drawVerticalFader (g, "beamSens", 288.0f, 368.0f, 50.0f, true);
+            panel.drawVerticalFader (g, "beamSens", 300.0f, 368.0f, 50.0f, false);
+
+            if (panel.leverDrawable != nullptr)
+            {
+                const juce::Graphics::ScopedSaveState saved (g);
+                g.addTransform (juce::AffineTransform::translation (202.0f, 304.0f));
+                const auto left = panel.plainValue ("slope") < 0.5f;
+                drawTwoWaySwitch (g, { 0, 0, 68, 22 }, *panel.leverDrawable, panel.wideCapsuleImage, left ? 1.0f : 0.0f,
+                                  left, "12", "24", panel.getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f),
+                                  panel.textColour, panel.mutedColour);
+            }
+        });
+
+        if (! writePng (image, dir.getChildFile ("kelva-controls-" + juce::String (value, 1) + "@2x.png")))
+            return false;
+    }
+
+    const auto primitives = paintCanvas (300, 120, [] (juce::Graphics& g)
+    {
+        const juce::Colour accent { 0xff7cc4f0 };
+
+        juce::Path wave;
+        wave.startNewSubPath (20.0f, 30.0f);
+        wave.cubicTo (50.0f, 0.0f, 80.0f, 60.0f, 110.0f, 30.0f);
+        strokeNeonPath (g, wave, accent);
+        strokeSoftGlow (g, wave, accent);
+
+        drawSlotWell (g, { 130.0f, 26.0f, 70.0f, 8.0f });
+        drawSlotWell (g, { 220.0f, 10.0f, 8.0f, 50.0f });
+
+        g.setColour (juce::Colour (0xff2a2e30));
+        g.fillRoundedRectangle ({ 20.0f, 70.0f, 120.0f, 40.0f }, 5.0f);
+        drawInsetShadow (g, { 20.0f, 70.0f, 120.0f, 40.0f }, 5.0f, 1.0f);
+        drawBevelOutline (g, { 160.0f, 70.0f, 120.0f, 40.0f }, 5.0f, accent);
+    });
+
+    return writePng (primitives, dir.getChildFile ("kelva-primitives@2x.png"));
+}
+
+} // namespace kelva_preview

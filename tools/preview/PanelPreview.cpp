@@ -1,0 +1,65 @@
+#include "PanelPreview.h"
+#include "PreviewOutput.h"
+
+#include "editor/KelvaPanel.h"
+#include "plugin/KelvaProcessor.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace kelva_preview
+{
+
+static void setPlain (KelvaProcessor& processor, const char* id, float plain)
+{
+    if (auto* parameter = processor.presetState.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+}
+
+static void makeBusy (KelvaProcessor& processor, KelvaPanel& panel)
+{
+    for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
+             { "cutoff", 2400.0f }, { "res", 0.72f }, { "drive", 0.35f }, { "mode", 0.5f }, { "slope", 1.0f },
+             { "mix", 0.85f }, { "outGain", 2.5f }, { "fan", 0.7f }, { "spread", 3.5f }, { "tilt", 0.3f },
+             { "shimmer", 0.55f }, { "rate", 1.5f }, { "beamLevel", -9.0f }, { "beamTrig", 1.0f },
+             { "beamSens", 0.6f }, { "beamSource", 1.0f }, { "beamSourceAudio", 1.0f } })
+        setPlain (processor, id, value);
+
+    processor.shimmerOffset[0] = 0.21f;
+    processor.shimmerOffset[1] = 0.26f;
+
+    panel.presetName = "Glass Harmonics";
+    panel.presetMenuOpen = true;
+    panel.readoutParamId = "cutoff";
+    panel.readoutText = "2.40 kHz";
+    panel.strikeFlash = 0.8f;
+    panel.inputMeters = { MeterState { 0.42f, 0.6f, 0.7f, 0.0f }, MeterState { 0.35f, 0.5f, 0.7f, 0.0f } };
+    panel.outputMeters = { MeterState { 0.8f, 1.02f, 0.9f, 1.2f }, MeterState { 0.7f, 0.9f, 0.9f, 0.0f } };
+}
+
+static bool writeBothScales (KelvaPanel& panel, const juce::File& dir, const juce::String& name)
+{
+    for (const auto scale : { 1, 2 })
+    {
+        const auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, (float) scale);
+
+        if (! writePng (image, dir.getChildFile (name + "@" + juce::String (scale) + "x.png")))
+            return false;
+    }
+
+    return true;
+}
+
+bool writePanelPreviews (const juce::File& dir)
+{
+    KelvaProcessor processor;
+    KelvaPanel panel (processor);
+
+    if (! writeBothScales (panel, dir, "panel-default"))
+        return false;
+
+    makeBusy (processor, panel);
+    return writeBothScales (panel, dir, "panel-busy");
+}
+
+} // namespace kelva_preview
