@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "editor/EditorClock.h"
+#include "support/ManualEditorClock.h"
 #include "editor/KelvaEditor.h"
 #include "plugin/KelvaProcessor.h"
 

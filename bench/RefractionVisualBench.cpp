@@ -85,6 +85,45 @@ namespace
         }
     }
 
+    // The stretched blit of the fan image alone: 0 the plain stretched draw,
+    // 1 RefractionVisual::drawRefractionImage, which leaves out the runs that
+    // come out transparent.
+    void RefractionImageBlit (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        RefractionVisual visual { juce::Image() };
+        const auto scale = (float) state.range (0);
+        const auto skipTransparent = state.range (1) != 0;
+        const auto spread = state.range (2) == 0 ? 4.0f : 8.0f;
+        Shimmer shimmer;
+
+        juce::Image image (juce::Image::ARGB, (int) std::ceil (495.0f * scale), (int) std::ceil (457.0f * scale), true,
+                           juce::SoftwareImageType());
+        image.clear (image.getBounds(), juce::Colours::darkgrey);
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            visual.renderRefractionImage (0.7f, -0.4f, spread, quantiseShimmerOffset (shimmer.next()));
+            state.ResumeTiming();
+
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+
+            if (skipTransparent)
+            {
+                visual.drawRefractionImage (g);
+            }
+            else
+            {
+                g.reduceClipRegion (230, 158, 265, 184);
+                g.drawImage (visual.refractionImage, { 230.0f, 158.0f, 265.0f, 184.0f }, juce::RectanglePlacement::stretchToFit);
+            }
+
+            benchmark::ClobberMemory();
+        }
+    }
+
     void RefractionRegionPaint (benchmark::State& state)
     {
         juce::ScopedJuceInitialiser_GUI juce;
@@ -118,9 +157,52 @@ namespace
             benchmark::ClobberMemory();
         }
     }
+    // The whole repaint of one animated tick: every live region the editor
+    // asks for while animating (meters, beam display, response display and
+    // the refraction area), painted in one pass as the peer merges them.
+    void RefractionAnimationFrame (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        KelvaProcessor processor;
+        KelvaPanel panel (processor);
+
+        setPlain (processor, "fan", 0.7f);
+        setPlain (processor, "tilt", -0.4f);
+        setPlain (processor, "spread", 4.0f);
+        setPlain (processor, "shimmer", 0.6f);
+
+        const auto scale = (float) state.range (0);
+        juce::Image image (juce::Image::ARGB, (int) std::ceil (495.0f * scale), (int) std::ceil (457.0f * scale), true,
+                           juce::SoftwareImageType());
+        Shimmer shimmer;
+        juce::RectangleList<int> dirty;
+
+        for (const auto& r : panel.getRepaintRegions())
+            dirty.add (r);
+
+        const auto paintFrame = [&]
+        {
+            processor.shimmerOffset[0] = shimmer.next();
+            panel.animationClock += 1.0 / 30.0;
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.reduceClipRegion (dirty);
+            panel.paint (g);
+        };
+
+        paintFrame();
+
+        for (auto _ : state)
+        {
+            paintFrame();
+            benchmark::ClobberMemory();
+        }
+    }
 }
 
 BENCHMARK (RefractionRenderShimmerStep)->Unit (benchmark::kMicrosecond);
 BENCHMARK (RefractionRenderNewSetting)->Unit (benchmark::kMicrosecond);
 BENCHMARK (RefractionOverlay)->ArgsProduct ({ { 1, 2 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (RefractionImageBlit)->ArgsProduct ({ { 1, 2 }, { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (RefractionRegionPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (RefractionAnimationFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

@@ -43,17 +43,6 @@ namespace
         return p;
     }
 
-    void drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> target)
-    {
-        if (! image.isValid() || target.isEmpty())
-            return;
-
-        vensa::drawImageFiltered (g, image,
-                                  juce::AffineTransform::scale (target.getWidth() / (float) image.getWidth(),
-                                                                target.getHeight() / (float) image.getHeight())
-                                      .translated (target.getX(), target.getY()));
-    }
-
     void paintSelector (const KelvaPanel& panel, juce::Graphics& g, int mode)
     {
         const juce::Graphics::ScopedSaveState saved (g);
@@ -77,7 +66,7 @@ namespace
         {
             const juce::Graphics::ScopedSaveState thumb (g);
             g.setOpacity (1.0f);
-            drawStretched (g, panel.tallCapsuleImage, { 4.6f, ty, 11.4f, 20.2f });
+            vensa::drawImageFiltered (g, panel.tallCapsuleImage, { 4.6f, ty, 11.4f, 20.2f });
         }
 
         const auto font = panel.getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -25,6 +27,14 @@ namespace
     juce::PathStrokeType glowStroke (float width)
     {
         return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+    }
+
+    // A layer key from a value's bits and one flag: equal keys mean equal inputs.
+    std::uint64_t layerKey (float value, bool flag) noexcept
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        return ((std::uint64_t) bits << 1) | (flag ? 1u : 0u);
     }
 
     juce::Path bendArcPath (float from, float to)
@@ -54,58 +64,76 @@ juce::String bendReadoutText (float fan)
 //==============================================================================
 void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
 {
-    const auto amount = bendAmount();
-    const auto n = normalisedValue ("fan");
-    const auto fan = finiteOr (plainValue ("fan"), 0.0f);
+    // One reading of fan and bypass, so that each layer's key describes what it draws.
+    const auto rawFan = plainValue ("fan");
     const auto bypassed = isBypassed();
+    const auto amount = bypassed ? 0.0f : rawFan;
+    const auto fan = finiteOr (rawFan, 0.0f);
+    const auto n = normalisedValue ("fan");
 
     const auto handleAngle = bendHandleAngle (n, bendSweep, bendCentreAngle);
     const auto sigma = 4.712f * paintableProportion (n) - 2.356f;
     const auto band = refractionBandFor (offset);
     const auto beta = bendBandOffset (band.lo, band.hi, plainValue ("cutoff"));
 
+    // Shifted first, then turned about the lens centre, inside an upright box
+    // round the turned crystal. Set before the turn, the box keeps the clip a
+    // small rectangle, and the glints' alpha clip is then sampled over it only.
+    const auto enterLens = [fan] (juce::Graphics& lg)
+    {
+        lg.reduceClipRegion (288, 200, 92, 94);
+        lg.addTransform (juce::AffineTransform::rotation ((fan - 0.55f) * 0.22f, centreX, centreY));
+        lg.addTransform (juce::AffineTransform::translation (0.0642657f, 1.0200192f));
+        lg.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    };
+
     drawBandSprites (bandSprites, g, amount, sigma, beta);
 
+    // Everything from here on but the glints moves only with the controls.
+    bendLensLayer.draw (g, { 264.0f, 176.0f, 140.0f, 140.0f }, layerKey (fan, bypassed), [&] (juce::Graphics& lg)
+    {
+        {
+            const juce::Graphics::ScopedSaveState saved (lg);
+            lg.setOpacity (1.0f);
+
+            if (bevelRingImage.isValid())
+                vensa::drawImageFiltered (lg, bevelRingImage,
+                                          juce::AffineTransform::scale (136.0f / (float) bevelRingImage.getWidth(),
+                                                                        136.0f / (float) bevelRingImage.getHeight())
+                                              .translated (266.0f, 178.0f));
+        }
+
+        lg.setColour (juce::Colour (0xff0a1014));
+        lg.fillEllipse (289.0f, 201.0f, 90.0f, 90.0f);
+
+        drawLensRim (lg, bypassed ? 0.0f : fan);
+
+        const juce::Graphics::ScopedSaveState saved (lg);
+        enterLens (lg);
+        lg.setOpacity (bypassed ? 0.8f : 1.0f);
+        refraction.drawLens (lg);
+    });
+
+    if (! bypassed && fan > 0.0f)
     {
         const juce::Graphics::ScopedSaveState saved (g);
-        g.setOpacity (1.0f);
-
-        // From the reduced copy: at scales 1 and 2 that is a plain 1:1 blit.
-        if (bevelRingImage.isValid())
-            vensa::drawImageFiltered (g, bevelRingImage,
-                                      juce::AffineTransform::scale (136.0f / (float) bevelRingImage.getWidth(),
-                                                                    136.0f / (float) bevelRingImage.getHeight())
-                                          .translated (266.0f, 178.0f));
+        enterLens (g);
+        refraction.paintLensGlints (g, fan, plainValue ("tilt"), plainValue ("spread"), beta);
     }
 
-    g.setColour (juce::Colour (0xff0a1014));
-    g.fillEllipse (289.0f, 201.0f, 90.0f, 90.0f);
-
-    drawLensRim (g, amount);
-
+    bendArcLayer.draw (g, { 266.0f, 182.0f, 62.0f, 128.0f }, layerKey (n, amount > 0.0f), [&] (juce::Graphics& lg)
     {
-        const juce::Graphics::ScopedSaveState saved (g);
+        drawBendArc (lg, bendSweep, handleAngle, amount, bendTrackWidth, bendCentreAngle);
+        drawBendHandle (lg, tallCapsuleImage, handleAngle);
+    });
 
-        // An upright box round the turned crystal. Set before the turn, it keeps
-        // the clip a small rectangle, and the glints' alpha clip is then sampled
-        // over this box only rather than over everything being repainted.
-        g.reduceClipRegion (288, 200, 92, 94);
+    const auto a = unitClamp (amount);
+    bendLabelLayer.draw (g, { 302.0f, 230.0f, 64.0f, 32.0f }, layerKey (a, false),
+                         [&] (juce::Graphics& lg) { paintBendLabel (lg, a); });
 
-        // Shifted first, then turned about the lens centre.
-        g.addTransform (juce::AffineTransform::rotation ((fan - 0.55f) * 0.22f, centreX, centreY));
-        g.addTransform (juce::AffineTransform::translation (0.0642657f, 1.0200192f));
-        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.setOpacity (bypassed ? 0.8f : 1.0f);
-        refraction.drawLens (g);
-
-        if (! bypassed && fan > 0.0f)
-            refraction.paintLensGlints (g, fan, plainValue ("tilt"), plainValue ("spread"), beta);
-    }
-
-    drawBendArc (g, bendSweep, handleAngle, amount, bendTrackWidth, bendCentreAngle);
-    drawBendHandle (g, tallCapsuleImage, handleAngle);
-    paintBendLabel (g, amount);
-    paintBendReadout (g);
+    const auto text = bendReadoutText (rawFan);
+    bendReadoutLayer.draw (g, { 304.0f, 300.0f, 60.0f, 30.0f }, (std::uint64_t) text.hashCode64() * 2u + (bypassed ? 0u : 1u),
+                           [&] (juce::Graphics& lg) { paintBendReadout (lg, text, ! bypassed); });
 }
 
 void KelvaPanel::paintBendLabel (juce::Graphics& g, float amount) const
@@ -144,8 +172,12 @@ void KelvaPanel::paintBendLabel (juce::Graphics& g, float amount) const
 
 void KelvaPanel::paintBendReadout (juce::Graphics& g) const
 {
+    paintBendReadout (g, bendReadoutText (plainValue ("fan")), ! isBypassed());
+}
+
+void KelvaPanel::paintBendReadout (juce::Graphics& g, const juce::String& readout, bool active) const
+{
     const juce::Graphics::ScopedSaveState saved (g);
-    const auto active = ! isBypassed();
     const juce::Rectangle<float> bezel { 311.0f, 306.0f, 46.0f, 18.0f };
 
     g.setColour (juce::Colour (0xff090d10));
@@ -163,7 +195,7 @@ void KelvaPanel::paintBendReadout (juce::Graphics& g) const
         g.fillRect (bezel);
 
         juce::GlyphArrangement glyphs;
-        glyphs.addFittedText (getPanelFont (9.5f).withExtraKerningFactor (0.035f), bendReadoutText (plainValue ("fan")),
+        glyphs.addFittedText (getPanelFont (9.5f).withExtraKerningFactor (0.035f), readout,
                               314.0f, 307.0f, 40.0f, 16.0f, juce::Justification::centred, 1, 0.0f);
         juce::Path text;
         glyphs.createPath (text);

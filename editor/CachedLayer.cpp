@@ -4,7 +4,7 @@
 
 bool CachedLayer::isUsableScale (float s) noexcept
 {
-    return std::isfinite (s) && s > 0.0f;
+    return std::isfinite (s) && s > 0.0f && s <= maximumScale;
 }
 
 juce::Rectangle<int> CachedLayer::deviceRectangle (juce::Rectangle<float> area, juce::Point<float> offset, float s) noexcept

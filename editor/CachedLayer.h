@@ -17,9 +17,9 @@ public:
         painter (any callable taking a juce::Graphics&) when needed.
 
         offset only changes how the cached pixels sit on the device grid; what
-        is seen never moves. A context whose pixel scale is not finite or not
-        above 0 (an editor briefly sized 0) leaves the cache alone and draws
-        nothing.
+        is seen never moves. A context whose pixel scale is not usable (an
+        editor briefly sized 0, see isUsableScale) leaves the cache alone and
+        draws nothing.
     */
     template <typename Painter>
     void draw (juce::Graphics& g, juce::Rectangle<float> area, std::uint64_t contentKey,
@@ -54,6 +54,10 @@ public:
     /** The device pixels that area covers at scale s. */
     static juce::Rectangle<int> deviceRectangle (juce::Rectangle<float> area, juce::Point<float> offset, float s) noexcept;
 
+    /** Beyond this physical pixel scale a panel-sized cache would be absurd. */
+    static constexpr float maximumScale = 64.0f;
+
+    /** True for a scale the caches render at: finite, above 0 and at most maximumScale. */
     static bool isUsableScale (float s) noexcept;
 
     juce::Image image;                      // null until the first render

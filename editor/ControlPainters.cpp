@@ -40,19 +40,6 @@ namespace
         return cutoffSweep * paintableProportion (normalisedValue) + cutoffStartAngle;
     }
 
-    // Stretches image over target through the area-filtered draw: the capsule
-    // and knob images are shrunk far more than the renderer's bilinear copes with.
-    void drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> target)
-    {
-        if (! image.isValid() || target.isEmpty())
-            return;
-
-        vensa::drawImageFiltered (g, image,
-                                  juce::AffineTransform::scale (target.getWidth() / (float) image.getWidth(),
-                                                                target.getHeight() / (float) image.getHeight())
-                                      .translated (target.getX(), target.getY()));
-    }
-
     void drawThumb (juce::Graphics& g, const juce::Image& capsule, juce::Rectangle<float> shadow,
                     juce::Rectangle<float> thumb)
     {
@@ -61,7 +48,7 @@ namespace
 
         const juce::Graphics::ScopedSaveState saved (g);
         g.setOpacity (1.0f);
-        drawStretched (g, capsule, thumb);
+        vensa::drawImageFiltered (g, capsule, thumb);
     }
 
     juce::Path lineBetween (float x0, float y0, float x1, float y1)
@@ -163,12 +150,12 @@ void KelvaPanel::drawCutoffKnob (juce::Graphics& g) const
         // No memory for the frames: the arc and caption still show the value.
     }
 
-    if (knob != nullptr && knob->frames.size() == (size_t) skin::graphite::SculptedTimeKnob::numFrames)
+    if (knob != nullptr && knob->frames.size() == (size_t) veltrin::knob::frameCount)
     {
         const juce::Graphics::ScopedSaveState saved (g);
         g.setOpacity (1.0f);
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        drawStretched (g, knob->frames[(size_t) cutoffKnobFrameIndex (n)], cutoffFrameArea);
+        vensa::drawImageFiltered (g, knob->frames[(size_t) cutoffKnobFrameIndex (n)], cutoffFrameArea);
     }
 
     juce::Path arc;
@@ -219,8 +206,8 @@ void drawKnobShadow (juce::Graphics& g, juce::Point<float> centre, float radius,
     const juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (1.0f);
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    drawStretched (g, skin::GraphiteKnobLookAndFeel::shadowImage (profileTwo),
-                   { centre.x - side / 2.0f, centre.y - side / 2.0f, side, side });
+    vensa::drawImageFiltered (g, skin::GraphiteKnobLookAndFeel::shadowImage (profileTwo),
+                              { centre.x - side / 2.0f, centre.y - side / 2.0f, side, side });
 }
 
 void drawTwoWaySwitch (juce::Graphics& g, juce::Rectangle<int> bounds, const juce::Drawable& lever,
@@ -261,7 +248,7 @@ void drawTwoWaySwitch (juce::Graphics& g, juce::Rectangle<int> bounds, const juc
         const juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (capClip);
         g.setOpacity (1.0f);
-        drawStretched (g, leverCap, cap);
+        vensa::drawImageFiltered (g, leverCap, cap);
     }
 
     drawSwitchLabel (g, leftCaption, { 0.8f, 0.0f, sx - 4.0f, b.getHeight() }, leftSelected,

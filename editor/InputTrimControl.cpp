@@ -120,13 +120,9 @@ void InputTrimControl::paint (juce::Graphics& g)
     if (thumbImage.isValid())
     {
         // the capsule shrinks about 34 times: draw it area-filtered
-        const juce::Rectangle<float> thumb { 322.5f, y - 6.5f, 10.0f, 13.0f };
         const juce::Graphics::ScopedSaveState opaque (g);
         g.setOpacity (1.0f);
-        vensa::drawImageFiltered (g, thumbImage,
-                                  juce::AffineTransform::scale (thumb.getWidth() / (float) thumbImage.getWidth(),
-                                                                thumb.getHeight() / (float) thumbImage.getHeight())
-                                      .translated (thumb.getX(), thumb.getY()));
+        vensa::drawImageFiltered (g, thumbImage, { 322.5f, y - 6.5f, 10.0f, 13.0f });
     }
 
     g.setColour (accent.interpolatedWith (white, 0.55f));
@@ -159,17 +155,10 @@ bool InputTrimControl::keyPressed (const juce::KeyPress& key)
 
 void InputTrimControl::startedDragging()
 {
-    const auto flush = [this] { state.copyState(); };   // the copy writes the pending values into the tree
-
     if (auto* presetState = dynamic_cast<vensa::PresetState*> (&state))
-    {
-        const juce::ScopedLock lock (presetState->stateLock);
-        flush();
-    }
+        presetState->flushPendingValues();
     else
-    {
-        flush();
-    }
+        state.copyState();   // the copy writes the pending values into the tree
 }
 
 } // namespace quorvel

@@ -78,11 +78,7 @@ KelvaControl::~KelvaControl()
 
 KelvaControl::FlushCallback KelvaControl::makeStateFlush (vensa::PresetState& state)
 {
-    return [&state]
-    {
-        const juce::ScopedLock lock (state.stateLock);
-        state.copyState();   // the copy writes the pending values into the tree
-    };
+    return [&state] { state.flushPendingValues(); };
 }
 
 //==============================================================================
@@ -261,9 +257,13 @@ bool KelvaControl::hitTest (int x, int y)
 
 void KelvaControl::visibilityChanged()
 {
-    // A hidden control gets no mouse-up, so its gesture would stay open at the host.
+    // A hidden control gets no mouse-up, so its gesture would stay open at the
+    // host; and its value box, which lives on the parent, could still write it.
     if (! isVisible())
+    {
         closeGesture();
+        closeValueEntry (false);
+    }
 }
 
 //==============================================================================
@@ -406,6 +406,9 @@ void KelvaControl::entryTextChanged()
 
 void KelvaControl::entryReturnPressed()
 {
+    if (! entryOpen)
+        return;
+
     const auto v = textToNormalisedValue (parameter, valueEntry.getText());
 
     if (! std::isfinite (v))

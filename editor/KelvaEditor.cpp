@@ -5,6 +5,7 @@
 #include "state/PresetState.h"
 
 #include "editor/InputTrimControl.h"
+#include "editor/PresetMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,7 @@ KelvaEditor::KelvaEditor (KelvaProcessor& p, std::shared_ptr<const EditorClock> 
 
     lastStrikeCount = processor.strikeCount.load (std::memory_order_relaxed);
     updateBeamControlVisibility();
+    setPresetWindows (std::make_unique<KelvaPresetWindows> (*this));
     setSize (minimumWidth, minimumHeight);
     startTimerHz (timerHz);
 }
@@ -490,9 +492,8 @@ void KelvaEditor::undoLastChange()
     {
         const juce::ScopedLock lock (processor.presetState.stateLock);
 
-        // The parameter state writes values into its tree, and so into the undo
-        // history, only on its own timer: a change made just now is not there yet.
-        processor.presetState.copyState();
+        // A change made just now is not in the undo history until it is flushed.
+        processor.presetState.flushPendingValues();
         processor.undoManager.undo();
     }
 

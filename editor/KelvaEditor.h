@@ -74,7 +74,8 @@ public:
     void timerCallback() override;
 
     //==============================================================================
-    /** Installs the preset menu and save window; without them the two actions do nothing. */
+    /** Replaces the preset menu and save window (the constructor installs the
+        standard ones); without them the two actions do nothing. */
     void setPresetWindows (std::unique_ptr<PresetWindows>);
 
     void showPresetMenu();

@@ -33,28 +33,9 @@ namespace
         { 389, 378, 43, 43 },   // outGain
     };
 
-    // Beyond this the panel-sized caches would be absurd; such a context draws no cached layers.
-    constexpr float maximumCacheScale = 64.0f;
-
-    bool usableCacheScale (float s) noexcept
-    {
-        return CachedLayer::isUsableScale (s) && s <= maximumCacheScale;
-    }
-
     juce::Path outlineOf (const std::unique_ptr<juce::Drawable>& drawable)
     {
         return drawable != nullptr ? drawable->getOutlineAsPath() : juce::Path();
-    }
-
-    void drawFiltered (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> target)
-    {
-        if (! image.isValid() || target.isEmpty())
-            return;
-
-        vensa::drawImageFiltered (g, image,
-                                  juce::AffineTransform::scale (target.getWidth() / (float) image.getWidth(),
-                                                                target.getHeight() / (float) image.getHeight())
-                                      .translated (target.getX(), target.getY()));
     }
 
     void collectTitleGlyphs (const juce::XmlElement& element, std::array<juce::Path, 3>& titles)
@@ -311,7 +292,7 @@ void KelvaPanel::paint (juce::Graphics& g)
     };
 
     noteStep (1);
-    drawFiltered (g, backgroundImage, getLocalBounds().toFloat());
+    vensa::drawImageFiltered (g, backgroundImage, getLocalBounds().toFloat());
 
     noteStep (2);
     const auto band = refractionBandFor (offset);
@@ -470,17 +451,14 @@ void KelvaPanel::paintRefractionImage (juce::Graphics& g, float offset)
             ++paintTrace->refractionRenders;
     }
 
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (230, 158, 265, 184);
-    g.setOpacity (1.0f);
-    g.drawImage (refraction.refractionImage, { 230.0f, 158.0f, 265.0f, 184.0f }, juce::RectanglePlacement::stretchToFit);
+    refraction.drawRefractionImage (g);
 }
 
 void KelvaPanel::paintKnobShadows (juce::Graphics& g)
 {
     const auto s = g.getInternalContext().getPhysicalPixelScaleFactor();
 
-    if (! usableCacheScale (s))
+    if (! CachedLayer::isUsableScale (s))
         return;
 
     const auto w = (int) std::ceil ((float) getWidth() * s);
@@ -507,7 +485,7 @@ void KelvaPanel::paintKnobShadows (juce::Graphics& g)
             const juce::Graphics::ScopedSaveState saved (cache);
             cache.setOpacity (1.0f);
             cache.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-            drawFiltered (cache, shadow, juce::Rectangle<float> (size, size).withCentre (bounds.getCentre()));
+            vensa::drawImageFiltered (cache, shadow, juce::Rectangle<float> (size, size).withCentre (bounds.getCentre()));
         }
 
         drawKnobShadow (cache, { 82.0f, 246.0f }, 43.907036f, true);

@@ -149,6 +149,7 @@ public:
     void paintBendSection (juce::Graphics&, float shimmerOffset) const;
     void paintBendLabel (juce::Graphics&, float amount) const;
     void paintBendReadout (juce::Graphics&) const;
+    void paintBendReadout (juce::Graphics&, const juce::String& text, bool active) const;
 
     //==============================================================================
     /** The glyph paths of the headings drawing split into the three titles by
@@ -222,6 +223,12 @@ public:
     /** 0..3 the group-delay display's background, bezel, ruler and readout;
         4 and 5 the input and output meter housings. */
     std::array<CachedLayer, 6> layers;
+
+    /** The parts of the Bend section that stand still while the shimmer moves:
+        the bevel ring, disc, rim and lens (keyed on fan and bypass), the track
+        and handle (normalised fan, lit), the BEND label (clamped amount) and
+        the readout (text hash x 2 + active). */
+    mutable CachedLayer bendLensLayer, bendArcLayer, bendLabelLayer, bendReadoutLayer;
 
     juce::Image shimmerGlow, shimmerGlowBlurred;
 

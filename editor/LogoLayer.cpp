@@ -25,28 +25,6 @@ namespace
         const auto resource = panel_resources::findEmbedded (resourceName);
         return resource.data != nullptr ? vensa::svgToFittedOutline (resource.data, resource.size, box) : juce::Path();
     }
-
-    float axisScale (float dx, float dy) noexcept
-    {
-        return std::sqrt (dx * dx + dy * dy);
-    }
-
-    // Draws one image of a level chain under the transform meant for level 0.
-    void drawLevel (juce::Graphics& g, const std::vector<juce::Image>& levels, const juce::AffineTransform& transform)
-    {
-        if (levels.empty() || ! levels.front().isValid())
-            return;
-
-        const auto& full = levels.front();
-        const auto s = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const auto deviceScale = std::min (axisScale (transform.mat00, transform.mat10),
-                                           axisScale (transform.mat01, transform.mat11)) * s;
-        const auto& level = LogoLayer::pickLevel (levels, deviceScale);
-
-        const auto toFull = juce::AffineTransform::scale ((float) full.getWidth() / (float) level.getWidth(),
-                                                          (float) full.getHeight() / (float) level.getHeight());
-        g.drawImageTransformed (level, toFull.followedBy (transform));
-    }
 }
 
 //==============================================================================
@@ -152,9 +130,9 @@ LogoLayer::LogoLayer (const juce::XmlElement& logoSvg, const juce::Image& logoPi
                                                      .scaled (accentPixelsPerUnit)));
     }
 
-    reliefLevels = makeLevels (wordmarkRelief.image, 4);
-    shadowLevels = makeLevels (iconShadow.image, 4);
-    accentLevels = makeLevels (accentImage, 3);
+    reliefTopLevel = vensa::prepareFilteredLevels (wordmarkRelief.image, 3);
+    shadowTopLevel = vensa::prepareFilteredLevels (iconShadow.image, 3);
+    accentTopLevel = vensa::prepareFilteredLevels (accentImage, 2);
 }
 
 //==============================================================================
@@ -172,19 +150,20 @@ void LogoLayer::paint (juce::Graphics& g) const
         return juce::AffineTransform::scale (1.0f / EmbossedImage::pixelsPerUnit).translated (e.area.getX(), e.area.getY());
     };
 
-    drawLevel (g, reliefLevels, reliefTransform (wordmarkRelief));
+    vensa::drawImageFromCoveringLevel (g, wordmarkRelief.image, reliefTopLevel, reliefTransform (wordmarkRelief));
 
     if (iconShadow.image.isValid())
     {
         const juce::Graphics::ScopedSaveState shadowState (g);
         g.setOpacity (1.0f);
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        drawLevel (g, shadowLevels, reliefTransform (iconShadow));
+        vensa::drawImageFromCoveringLevel (g, iconShadow.image, shadowTopLevel, reliefTransform (iconShadow));
     }
 
-    drawLevel (g, accentLevels, juce::AffineTransform::scale (1.0f / accentPixelsPerUnit)
-                                    .translated (paddedBounds.getX(), paddedBounds.getY())
-                                    .followedBy (placement));
+    vensa::drawImageFromCoveringLevel (g, accentImage, accentTopLevel,
+                                       juce::AffineTransform::scale (1.0f / accentPixelsPerUnit)
+                                           .translated (paddedBounds.getX(), paddedBounds.getY())
+                                           .followedBy (placement));
 }
 
 //==============================================================================
@@ -235,50 +214,4 @@ LogoLayer::KeyedPicture LogoLayer::keyPicture (const juce::Image& strip)
         result.box = { minX, minY, maxX - minX + 1, maxY - minY + 1 };
 
     return result;
-}
-
-const juce::Image& LogoLayer::pickLevel (const std::vector<juce::Image>& levels, float deviceScale)
-{
-    static const juce::Image none;
-
-    if (levels.empty())
-        return none;
-
-    const auto& full = levels.front();
-
-    if (! (deviceScale > 0.0f) || ! std::isfinite (deviceScale))
-        return full;
-
-    // Device pixels that the full image covers, with a little slack for rounding.
-    const auto targetW = (double) full.getWidth() * deviceScale * (1.0 - 1.0e-4);
-    const auto targetH = (double) full.getHeight() * deviceScale * (1.0 - 1.0e-4);
-    size_t chosen = 0;
-
-    for (size_t k = 1; k < levels.size(); ++k)
-        if (levels[k].isValid() && (double) levels[k].getWidth() >= targetW && (double) levels[k].getHeight() >= targetH)
-            chosen = k;
-
-    return levels[chosen];
-}
-
-std::vector<juce::Image> LogoLayer::makeLevels (const juce::Image& image, int count)
-{
-    std::vector<juce::Image> levels;
-
-    if (! image.isValid())
-        return levels;
-
-    levels.push_back (image);
-
-    while ((int) levels.size() < count)
-    {
-        const auto& last = levels.back();
-
-        if (last.getWidth() <= 1 && last.getHeight() <= 1)
-            break;
-
-        levels.push_back (vensa::boxReduce (last, (last.getWidth() + 1) / 2, (last.getHeight() + 1) / 2));
-    }
-
-    return levels;
 }

@@ -5,12 +5,11 @@
 #include "editor/EmbossedImage.h"
 
 #include <array>
-#include <vector>
 
 /** The top bar's logo: the product wordmark and subtitle pressed into the panel
     as a relief, the accent picture in place of one letter, and its shadow.
-    Everything is prepared once here, each image with its halved levels, so
-    painting only picks a level and draws it.
+    Everything is prepared once here, each image with its halved levels
+    (vensa::prepareFilteredLevels), so painting only picks a level and draws it.
 */
 class LogoLayer
 {
@@ -39,13 +38,6 @@ public:
 
     static KeyedPicture keyPicture (const juce::Image& strip);
 
-    /** The smallest of the levels that still has at least one pixel per device
-        pixel, for level 0 drawn at deviceScale device pixels per pixel. */
-    static const juce::Image& pickLevel (const std::vector<juce::Image>& levels, float deviceScale);
-
-    /** The image and its box-averaged halvings, count images in all. */
-    static std::vector<juce::Image> makeLevels (const juce::Image& image, int count);
-
     //==============================================================================
     juce::Rectangle<float> svgBounds;       // bounds of the drawing, drawing units
     juce::Rectangle<float> paddedBounds;    // svgBounds grown by 1.3
@@ -58,8 +50,9 @@ public:
 
     juce::AffineTransform placement;        // drawing units to the canvas, fitted into the logo area
 
-    // Levels 0.. of each image: 8, 4, 2, 1 px per unit for the reliefs, 4, 2, 1 for the accent.
-    std::vector<juce::Image> reliefLevels, shadowLevels, accentLevels;
+    // The highest prepared level of each image: levels 0..3 are 8, 4, 2, 1 px per unit
+    // for the reliefs, 0..2 are 4, 2, 1 for the accent.
+    int reliefTopLevel = 0, shadowTopLevel = 0, accentTopLevel = 0;
 
     static constexpr float accentPixelsPerUnit = 4.0f;
 };

@@ -290,30 +290,106 @@ void RefractionVisual::renderRefractionImage (float fan, float tilt, float sprea
         buildFanTable (fan, tilt, spread);
 
     const auto G = makeBeamGeometry (fan, tilt, spread, phase);
-    juce::Image::BitmapData pixels (refractionImage, juce::Image::BitmapData::readWrite);
 
-    for (int i = 0; i < H; ++i)
     {
-        const auto* row = fanTable.data() + (size_t) i * (size_t) W;
+        juce::Image::BitmapData pixels (refractionImage, juce::Image::BitmapData::readWrite);
+
+        for (int i = 0; i < H; ++i)
+        {
+            const auto* row = fanTable.data() + (size_t) i * (size_t) W;
+
+            for (int j = 0; j < W; ++j)
+            {
+                const auto& p = row[j];
+                juce::Colour colour (p.base);
+
+                if (p.P >= 0.0f)
+                {
+                    auto spectrum = juce::Colour (p.hue).withAlpha (unitAlpha (spectrumAlpha (p.P, p.s1, p.s2, G)));
+
+                    if (spectrum.getAlpha() > 0 && p.K >= 0.0f)
+                        spectrum = spectrum.withMultipliedAlpha (p.K);
+
+                    colour = colour.overlaidWith (spectrum).overlaidWith (juce::Colour (p.glow));
+                }
+
+                pixels.setPixelColour (j, i, colour);
+            }
+        }
+    }
+
+    findVisibleArea();
+}
+
+void RefractionVisual::findVisibleArea()
+{
+    // Bands of rows, each with its runs of lit columns; reach is more than the
+    // one pixel a bilinear sample looks beyond its own cell.
+    constexpr int bandHeight = 4, reach = 2, joinGap = 8;
+    const int W = refractionImage.getWidth(), H = refractionImage.getHeight();
+
+    visibleArea.clear();
+    rowCoverage.assign ((size_t) W, 0);
+
+    const juce::Image::BitmapData pixels (refractionImage, juce::Image::BitmapData::readOnly);
+
+    for (int top = 0; top < H; top += bandHeight)
+    {
+        std::fill (rowCoverage.begin(), rowCoverage.end(), (juce::uint8) 0);
+
+        for (int i = std::max (0, top - reach); i < std::min (H, top + bandHeight + reach); ++i)
+            for (int j = 0; j < W; ++j)
+                if (reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (j, i))->getAlpha() != 0)
+                    rowCoverage[(size_t) j] = 1;
+
+        const auto height = std::min (bandHeight, H - top);
+        int runStart = -1, runEnd = -1;
+
+        const auto flush = [&]
+        {
+            if (runStart >= 0)
+                visibleArea.addWithoutMerging ({ 230 + runStart, 158 + top, runEnd - runStart, height });
+        };
 
         for (int j = 0; j < W; ++j)
         {
-            const auto& p = row[j];
-            juce::Colour colour (p.base);
+            if (rowCoverage[(size_t) j] == 0)
+                continue;
 
-            if (p.P >= 0.0f)
+            const auto start = std::max (0, j - reach), end = std::min (W, j + 1 + reach);
+
+            if (runStart >= 0 && start <= runEnd + joinGap)
             {
-                auto spectrum = juce::Colour (p.hue).withAlpha (unitAlpha (spectrumAlpha (p.P, p.s1, p.s2, G)));
-
-                if (spectrum.getAlpha() > 0 && p.K >= 0.0f)
-                    spectrum = spectrum.withMultipliedAlpha (p.K);
-
-                colour = colour.overlaidWith (spectrum).overlaidWith (juce::Colour (p.glow));
+                runEnd = end;
+                continue;
             }
 
-            pixels.setPixelColour (j, i, colour);
+            flush();
+            runStart = start;
+            runEnd = end;
         }
+
+        flush();
     }
+}
+
+void RefractionVisual::drawRefractionImage (juce::Graphics& g) const
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (230, 158, imageWidth, imageHeight);
+
+    // Outside these runs every interpolated sample is 0, which leaves the
+    // destination exactly as it was. Only at whole scales above 1: there the
+    // runs' edges fall on device pixel edges, and at 1 the draw is a plain
+    // copy, cheaper than cutting the clip into runs.
+    const auto s = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (s > 1.0f && s == std::floor (s) && ! g.reduceClipRegion (visibleArea))
+        return;
+
+    g.setOpacity (1.0f);
+    g.drawImage (refractionImage, { 230.0f, 158.0f, (float) imageWidth, (float) imageHeight },
+                 juce::RectanglePlacement::stretchToFit);
 }
 
 //==============================================================================

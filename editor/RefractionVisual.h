@@ -65,6 +65,11 @@ public:
     /** Rewrites every pixel of refractionImage for these values. */
     void renderRefractionImage (float fan, float tilt, float spread, float phase);
 
+    /** Draws refractionImage stretched over (230, 158, 265, 184) at opacity 1.
+        The same pixels as a plain stretched draw, but the runs that come out
+        transparent at every device scale are left out of the blit. */
+    void drawRefractionImage (juce::Graphics&) const;
+
     /** Lights the rims of the SPREAD, SHIMMER and RATE knobs and the TILT thumb. */
     void paintSpectrumOverlay (juce::Graphics&, float amount, float tilt, float spread, float shimmerOffset) const;
 
@@ -108,10 +113,16 @@ private:
     };
 
     void buildFanTable (float fan, float tilt, float spread);
+    void findVisibleArea();
     void buildOverlayCells (float amount, float tilt, float spread) const;
 
     std::array<float, 3> fanTableKey { -1.0f, -1.0f, -1.0f };
     std::vector<FanPixel> fanTable;
+
+    // Canvas rectangles holding every pixel of refractionImage with alpha above
+    // 0, grown beyond the reach of the stretched draw's interpolation.
+    juce::RectangleList<int> visibleArea;
+    std::vector<juce::uint8> rowCoverage;
 
     mutable std::array<float, 3> overlayKey { -1.0f, -1.0f, -1.0f };
     mutable std::vector<OverlayCell> ringCells;

@@ -8,7 +8,7 @@
 namespace
 {
     constexpr float ppu = EmbossedImage::pixelsPerUnit;
-    constexpr float far = 10000.0f;
+    constexpr float unreachedDistance = 10000.0f;   // further than any field reaches
     constexpr float diagonal = 1.414214f;
 
     // Beyond this the inputs are not artwork any more; refuse rather than allocate gigabytes.
@@ -241,7 +241,7 @@ void renderEmbossedPath (EmbossedImage& out, const juce::Path& outline, const ju
     const auto maskAlpha = alphaField (mask);
     const auto index = [W] (int x, int y) { return (size_t) y * (size_t) W + (size_t) x; };
 
-    std::vector<float> toOutside ((size_t) W * (size_t) H, far), toInside ((size_t) W * (size_t) H, far);
+    std::vector<float> toOutside ((size_t) W * (size_t) H, unreachedDistance), toInside ((size_t) W * (size_t) H, unreachedDistance);
     {
         const juce::Image::BitmapData data (mask, juce::Image::BitmapData::readOnly);
         for (int y = 0; y < H; ++y)
@@ -368,7 +368,7 @@ void renderIconShadow (EmbossedImage& out, const juce::Image& icon, juce::Rectan
         return std::exp (-v * v / 2.0f);
     };
 
-    std::vector<float> near ((size_t) W * (size_t) H), farCopy ((size_t) W * (size_t) H), spreadMix ((size_t) W * (size_t) H);
+    std::vector<float> nearCopy ((size_t) W * (size_t) H), farCopy ((size_t) W * (size_t) H), spreadMix ((size_t) W * (size_t) H);
 
     for (int x = 0; x < W; ++x)
     {
@@ -386,15 +386,15 @@ void renderIconShadow (EmbossedImage& out, const juce::Image& icon, juce::Rectan
             }
 
             const auto i = index (x, y);
-            near[i] = sampleRow (A, W, H, x, r1);
+            nearCopy[i] = sampleRow (A, W, H, x, r1);
             farCopy[i] = sampleRow (A, W, H, x, r2);
             spreadMix[i] = (0.72f + 0.28f * rowWeight (r1)) * gx;
         }
     }
 
     const auto contact = blurField (A, 0.18f, ppu, W, H);
-    const auto tight = blurField (near, 0.43f, ppu, W, H);
-    const auto loose = blurField (near, 0.6f, ppu, W, H);
+    const auto tight = blurField (nearCopy, 0.43f, ppu, W, H);
+    const auto loose = blurField (nearCopy, 0.6f, ppu, W, H);
     const auto halo = blurField (farCopy, 0.6f, ppu, W, H);
 
     const float tr = tint.getFloatRed(), tg = tint.getFloatGreen(), tb = tint.getFloatBlue();

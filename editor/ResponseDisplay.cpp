@@ -274,143 +274,148 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
 
         drawCurveTrails (g, curve, curveY, live);
 
-        if (bendOn && mix > 0.0)
+        // A repaint that misses the plot (the strip of it next to the refraction
+        // area, say) keeps the trails in step above and stops here.
+        if (! g.isClipEmpty())
         {
-            const auto intensity = juce::jmin (2.0f * bend, 1.0f) * (float) mix;
-            const auto phase = finiteOr (2.4f * shimmerOffset(), 0.0f);
-            const auto tilt = finiteOr (plainValue ("tilt"), 0.0f);
-
-            // edges[k][i]: the lower edge of band k at column i; edges[7] is the top.
-            std::array<std::array<float, numColumns>, numShimmerBands + 1> edges;
-
-            for (int i = 0; i < numColumns; ++i)
+            if (bendOn && mix > 0.0)
             {
-                const auto w = wobble[(size_t) i];
-                const auto fi = (float) i;
-                const auto theta = phase + 0.032f * fi + 0.7f * tilt;
-                const auto half = w * (0.32f * std::sin (theta) + 1.9f + 0.15f * std::sin (0.075f * fi - 0.6f * phase));
-                const auto centre = curveY[(size_t) i]
-                                    + w * (0.13f * std::sin (phase + 0.061f * fi) + 0.35f * std::sin (0.73f * theta));
+                const auto intensity = juce::jmin (2.0f * bend, 1.0f) * (float) mix;
+                const auto phase = finiteOr (2.4f * shimmerOffset(), 0.0f);
+                const auto tilt = finiteOr (plainValue ("tilt"), 0.0f);
 
-                float q[numShimmerBands];
-                float sum = 0.0f;
-                for (int k = 0; k < numShimmerBands; ++k)
+                // edges[k][i]: the lower edge of band k at column i; edges[7] is the top.
+                std::array<std::array<float, numColumns>, numShimmerBands + 1> edges;
+
+                for (int i = 0; i < numColumns; ++i)
                 {
-                    q[k] = 1.0f + 0.18f * std::sin (theta + 0.83f * (float) k);
-                    sum += q[k];
-                }
+                    const auto w = wobble[(size_t) i];
+                    const auto fi = (float) i;
+                    const auto theta = phase + 0.032f * fi + 0.7f * tilt;
+                    const auto half = w * (0.32f * std::sin (theta) + 1.9f + 0.15f * std::sin (0.075f * fi - 0.6f * phase));
+                    const auto centre = curveY[(size_t) i]
+                                        + w * (0.13f * std::sin (phase + 0.061f * fi) + 0.35f * std::sin (0.73f * theta));
 
-                auto e = centre - half;
-                edges[0][(size_t) i] = e;
-                for (int k = 0; k < numShimmerBands; ++k)
-                {
-                    e += 2.0f * half * q[k] / sum;
-                    edges[(size_t) k + 1][(size_t) i] = e;
-                }
-            }
-
-            juce::Path band;
-
-            // The soft glow at half resolution in design units, whatever the device scale.
-            if (shimmerGlow.isNull())
-            {
-                shimmerGlow = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
-                shimmerGlowBlurred = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
-            }
-
-            shimmerGlow.clear (shimmerGlow.getBounds());
-
-            {
-                juce::Graphics glow (shimmerGlow);
-                glow.addTransform (juce::AffineTransform::translation (-20.0f, -72.0f).scaled (0.5f));
-
-                for (int k = 0; k < numShimmerBands; ++k)
-                {
-                    setBandPolygon (band, edges[(size_t) k].data(), edges[(size_t) k + 1].data());
-                    glow.setColour (shimmerBandColours[k].withAlpha (0.9f * intensity));
-                    glow.fillPath (band);
-                }
-            }
-
-            blurGlow (shimmerGlow, shimmerGlowBlurred);
-
-            g.setOpacity (0.8f);
-            g.drawImage (shimmerGlowBlurred, { 20.0f, 72.0f, 456.0f, 56.0f }, juce::RectanglePlacement::stretchToFit);
-            g.setOpacity (1.0f);
-
-            // The crisp bands, five strips each, brightest and whitest along the middle.
-            std::array<float, numColumns> lower, upper;
-
-            for (int k = 0; k < numShimmerBands; ++k)
-            {
-                const auto& e0 = edges[(size_t) k];
-                const auto& e1 = edges[(size_t) k + 1];
-
-                for (int j = 0; j < 5; ++j)
-                {
-                    for (size_t i = 0; i < (size_t) numColumns; ++i)
+                    float q[numShimmerBands];
+                    float sum = 0.0f;
+                    for (int k = 0; k < numShimmerBands; ++k)
                     {
-                        const auto span = e1[i] - e0[i];
-                        lower[i] = e0[i] + ((float) j / 5.0f) * span;
-                        upper[i] = e0[i] + ((float) (j + 1) / 5.0f) * span;
+                        q[k] = 1.0f + 0.18f * std::sin (theta + 0.83f * (float) k);
+                        sum += q[k];
                     }
 
-                    const auto s = 1.0f - (float) std::abs (j - 2) / 2.5f;
-                    g.setColour (shimmerBandColours[k].interpolatedWith (juce::Colours::white, 0.22f * s)
-                                                       .withAlpha (intensity * (0.3f + 0.43f * s)));
-                    setBandPolygon (band, lower.data(), upper.data());
-                    g.fillPath (band);
+                    auto e = centre - half;
+                    edges[0][(size_t) i] = e;
+                    for (int k = 0; k < numShimmerBands; ++k)
+                    {
+                        e += 2.0f * half * q[k] / sum;
+                        edges[(size_t) k + 1][(size_t) i] = e;
+                    }
+                }
+
+                juce::Path band;
+
+                // The soft glow at half resolution in design units, whatever the device scale.
+                if (shimmerGlow.isNull())
+                {
+                    shimmerGlow = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
+                    shimmerGlowBlurred = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
+                }
+
+                shimmerGlow.clear (shimmerGlow.getBounds());
+
+                {
+                    juce::Graphics glow (shimmerGlow);
+                    glow.addTransform (juce::AffineTransform::translation (-20.0f, -72.0f).scaled (0.5f));
+
+                    for (int k = 0; k < numShimmerBands; ++k)
+                    {
+                        setBandPolygon (band, edges[(size_t) k].data(), edges[(size_t) k + 1].data());
+                        glow.setColour (shimmerBandColours[k].withAlpha (0.9f * intensity));
+                        glow.fillPath (band);
+                    }
+                }
+
+                blurGlow (shimmerGlow, shimmerGlowBlurred);
+
+                g.setOpacity (0.8f);
+                g.drawImage (shimmerGlowBlurred, { 20.0f, 72.0f, 456.0f, 56.0f }, juce::RectanglePlacement::stretchToFit);
+                g.setOpacity (1.0f);
+
+                // The crisp bands, five strips each, brightest and whitest along the middle.
+                std::array<float, numColumns> lower, upper;
+
+                for (int k = 0; k < numShimmerBands; ++k)
+                {
+                    const auto& e0 = edges[(size_t) k];
+                    const auto& e1 = edges[(size_t) k + 1];
+
+                    for (int j = 0; j < 5; ++j)
+                    {
+                        for (size_t i = 0; i < (size_t) numColumns; ++i)
+                        {
+                            const auto span = e1[i] - e0[i];
+                            lower[i] = e0[i] + ((float) j / 5.0f) * span;
+                            upper[i] = e0[i] + ((float) (j + 1) / 5.0f) * span;
+                        }
+
+                        const auto s = 1.0f - (float) std::abs (j - 2) / 2.5f;
+                        g.setColour (shimmerBandColours[k].interpolatedWith (juce::Colours::white, 0.22f * s)
+                                                           .withAlpha (intensity * (0.3f + 0.43f * s)));
+                        setBandPolygon (band, lower.data(), upper.data());
+                        g.fillPath (band);
+                    }
                 }
             }
-        }
 
-        // Glow strokes in plain stroke types: mitered joints, butt ends.
-        const auto dim = live ? 1.0f : 0.25f;
-        const std::pair<float, float> glowStrokes[] { { 8.0f, 0.035f }, { 5.0f, 0.09f }, { 2.8f, 0.19f }, { 1.3f, 0.65f } };
+            // Glow strokes in plain stroke types: mitered joints, butt ends.
+            const auto dim = live ? 1.0f : 0.25f;
+            const std::pair<float, float> glowStrokes[] { { 8.0f, 0.035f }, { 5.0f, 0.09f }, { 2.8f, 0.19f }, { 1.3f, 0.65f } };
 
-        for (const auto& [width, alpha] : glowStrokes)
-        {
-            g.setColour (juce::Colour (0xff62baff).withAlpha (alpha * dim));
-            g.strokePath (curve, juce::PathStrokeType (width));
-        }
+            for (const auto& [width, alpha] : glowStrokes)
+            {
+                g.setColour (juce::Colour (0xff62baff).withAlpha (alpha * dim));
+                g.strokePath (curve, juce::PathStrokeType (width));
+            }
 
-        g.setColour (textColour.withAlpha (live ? 0.95f : 0.3f));
-        g.strokePath (curve, juce::PathStrokeType (0.8f));
-        g.setColour (juce::Colours::white.withAlpha (live ? 0.98f : 0.4f));
-        g.strokePath (curve, juce::PathStrokeType (0.3f));
+            g.setColour (textColour.withAlpha (live ? 0.95f : 0.3f));
+            g.strokePath (curve, juce::PathStrokeType (0.8f));
+            g.setColour (juce::Colours::white.withAlpha (live ? 0.98f : 0.4f));
+            g.strokePath (curve, juce::PathStrokeType (0.3f));
 
-        // Scan lines and the light wedge.
-        g.setColour (juce::Colours::black.withAlpha (0.055f));
-        for (int k = 0;; ++k)
-        {
-            const auto y = 72.5f + 1.25f * (float) k;
-            if (! (y < plotBottom))
-                break;
+            // Scan lines and the light wedge.
+            g.setColour (juce::Colours::black.withAlpha (0.055f));
+            for (int k = 0;; ++k)
+            {
+                const auto y = 72.5f + 1.25f * (float) k;
+                if (! (y < plotBottom))
+                    break;
 
-            g.drawLine (plotLeft, y, plotRight, y, 0.24f);
-        }
+                g.drawLine (plotLeft, y, plotRight, y, 0.24f);
+            }
 
-        juce::Path wedge;
-        wedge.startNewSubPath (176.0f, 72.0f);
-        wedge.lineTo (240.0f, 72.0f);
-        wedge.lineTo (204.0f, 127.0f);
-        wedge.lineTo (140.0f, 127.0f);
-        wedge.closeSubPath();
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffc3deee).withAlpha (0.028f), 182.0f, 72.0f,
-                                                 juce::Colours::transparentWhite, 204.0f, 127.0f, false));
-        g.fillPath (wedge);
+            juce::Path wedge;
+            wedge.startNewSubPath (176.0f, 72.0f);
+            wedge.lineTo (240.0f, 72.0f);
+            wedge.lineTo (204.0f, 127.0f);
+            wedge.lineTo (140.0f, 127.0f);
+            wedge.closeSubPath();
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xffc3deee).withAlpha (0.028f), 182.0f, 72.0f,
+                                                     juce::Colours::transparentWhite, 204.0f, 127.0f, false));
+            g.fillPath (wedge);
 
-        // The cutoff marker at the filter's own level there.
-        const auto xc = frequencyToX ((double) cutoff);
+            // The cutoff marker at the filter's own level there.
+            const auto xc = frequencyToX ((double) cutoff);
 
-        if (std::isfinite (xc))
-        {
-            g.setColour (textColour.withAlpha (0.22f));
-            g.drawLine (xc, plotTop, xc, plotBottom, 0.4f);
+            if (std::isfinite (xc))
+            {
+                g.setColour (textColour.withAlpha (0.22f));
+                g.drawLine (xc, plotTop, xc, plotBottom, 0.4f);
 
-            const auto yc = responseDecibelsToY (levelInDecibels (std::abs (evaluateFilterResponse ((double) cutoff, sr))));
-            g.setColour (valueColour);
-            g.fillEllipse (xc - 1.1f, yc - 1.1f, 2.2f, 2.2f);
+                const auto yc = responseDecibelsToY (levelInDecibels (std::abs (evaluateFilterResponse ((double) cutoff, sr))));
+                g.setColour (valueColour);
+                g.fillEllipse (xc - 1.1f, yc - 1.1f, 2.2f, 2.2f);
+            }
         }
     }
 

@@ -1,5 +1,6 @@
 #include "lookandfeel/FilteredImageDraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -105,6 +106,15 @@ namespace
     float axisScale (float dx, float dy) noexcept
     {
         return std::sqrt (dx * dx + dy * dy);
+    }
+
+    // Draws the given level of the image under the transform meant for the image itself.
+    void drawLevel (juce::Graphics& g, const juce::Image& image, int level, const juce::AffineTransform& transform)
+    {
+        const auto reduced = filteredLevel (image, level);
+        const auto toSource = juce::AffineTransform::scale ((float) image.getWidth() / (float) reduced.getWidth(),
+                                                            (float) image.getHeight() / (float) reduced.getHeight());
+        g.drawImageTransformed (reduced, toSource.followedBy (transform));
     }
 }
 
@@ -226,9 +236,68 @@ void drawImageFiltered (juce::Graphics& g, const juce::Image& image, const juce:
         return;
     }
 
-    const auto reduced = filteredLevel (image, level);
-    const auto toSource = juce::AffineTransform::scale ((float) image.getWidth() / (float) reduced.getWidth(),
-                                                        (float) image.getHeight() / (float) reduced.getHeight());
-    g.drawImageTransformed (reduced, toSource.followedBy (transform));
+    drawLevel (g, image, level, transform);
+}
+
+int prepareFilteredLevels (const juce::Image& image, int highestLevel)
+{
+    if (! image.isValid())
+        return 0;
+
+    int level = 0;
+
+    for (int w = image.getWidth(), h = image.getHeight(); level < highestLevel && (w > 1 || h > 1); ++level)
+    {
+        w = (w + 1) / 2;
+        h = (h + 1) / 2;
+    }
+
+    filteredLevel (image, level);
+    return level;
+}
+
+int coveringLevelFor (int width, int height, float deviceScale, int highestLevel)
+{
+    if (! (deviceScale > 0.0f) || ! std::isfinite (deviceScale))
+        return 0;
+
+    const auto targetW = (double) width * deviceScale * (1.0 - 1.0e-4);
+    const auto targetH = (double) height * deviceScale * (1.0 - 1.0e-4);
+    int level = 0;
+
+    for (int w = width, h = height; level < highestLevel && (w > 1 || h > 1); ++level)
+    {
+        w = (w + 1) / 2;
+        h = (h + 1) / 2;
+
+        if ((double) w < targetW || (double) h < targetH)
+            break;
+    }
+
+    return level;
+}
+
+void drawImageFromCoveringLevel (juce::Graphics& g, const juce::Image& image, int highestLevel,
+                                 const juce::AffineTransform& transform)
+{
+    if (! image.isValid())
+        return;
+
+    const float s = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto deviceScale = std::min (axisScale (transform.mat00, transform.mat10),
+                                       axisScale (transform.mat01, transform.mat11)) * s;
+
+    drawLevel (g, image, coveringLevelFor (image.getWidth(), image.getHeight(), deviceScale, highestLevel), transform);
+}
+
+void drawImageFiltered (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> target)
+{
+    if (! image.isValid() || target.isEmpty())
+        return;
+
+    drawImageFiltered (g, image,
+                       juce::AffineTransform::scale (target.getWidth() / (float) image.getWidth(),
+                                                     target.getHeight() / (float) image.getHeight())
+                           .translated (target.getX(), target.getY()));
 }
 }

@@ -23,8 +23,8 @@ namespace vensa
     /** The mip level drawImageFiltered uses for an image of width x height that
         ends up scaled by deviceScaleX and deviceScaleY (device pixels per
         source pixel along the image's axes): 0 unless both axes shrink by more
-        than two, otherwise the smallest level that is still at least as large
-        as the target on both axes. Level n has the size of n ceil-halvings.
+        than two, otherwise the first level from which one axis shrinks by two
+        or less. Level n has the size of n ceil-halvings.
     */
     int filteredLevelFor (int width, int height, float deviceScaleX, float deviceScaleY);
 
@@ -34,10 +34,36 @@ namespace vensa
     */
     juce::Image filteredLevel (const juce::Image& image, int level);
 
+    /** Builds levels 1..highestLevel of the image's chain now, so that later
+        draws from them allocate no images. Returns the highest level that
+        exists: less than highestLevel when the image reaches 1 x 1 first, 0
+        for a null image. Message thread only.
+    */
+    int prepareFilteredLevels (const juce::Image& image, int highestLevel);
+
+    /** The smallest of levels 0..highestLevel of an image of width x height
+        that still has a pixel for every device pixel when level 0 is drawn at
+        deviceScale device pixels per pixel on both axes (within 1e-4, for
+        rounding). 0 when the scale is not finite and above 0.
+    */
+    int coveringLevelFor (int width, int height, float deviceScale, int highestLevel);
+
     /** Draws like juce::Graphics::drawImageTransformed, with the context's own
         opacity and resampling quality, but from the mip level that leaves a
         shrink of at most two to the renderer. Where the image shrinks by two
         or less, or the scale cannot be measured, it is exactly that call.
     */
     void drawImageFiltered (juce::Graphics&, const juce::Image&, const juce::AffineTransform&);
+
+    /** Stretches the whole image over target through the transform overload.
+        A null image or an empty target draws nothing.
+    */
+    void drawImageFiltered (juce::Graphics&, const juce::Image&, juce::Rectangle<float> target);
+
+    /** Draws like drawImageFiltered, but from coveringLevelFor's level (at most
+        highestLevel) for the transform's more shrunk axis: a shrink by a power
+        of two then becomes a plain copy. Prepare the levels first so that the
+        draw allocates nothing.
+    */
+    void drawImageFromCoveringLevel (juce::Graphics&, const juce::Image&, int highestLevel, const juce::AffineTransform&);
 }

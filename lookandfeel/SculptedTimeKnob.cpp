@@ -1,5 +1,6 @@
 #include "SculptedTimeKnob.h"
 
+#include "KnobFrameBank.h"
 #include "KnobMaterial.h"
 #include "ParallelImageBuild.h"
 
@@ -15,7 +16,6 @@ namespace
     constexpr int mapLast = mapCells - 1;
     constexpr double mapExtent = 1.04;
     constexpr double frameExtent = 1.29;
-    constexpr double pi = juce::MathConstants<double>::pi;
 
     double clamp01 (double u) { return std::min (std::max (u, 0.0), 1.0); }
     double smooth (double u)  { u = clamp01 (u); return u * u * (3.0 - 2.0 * u); }
@@ -121,7 +121,7 @@ namespace
         juce::Image render (int k) const
         {
             // From k every time: an accumulated step would differ between task orders.
-            const auto angle = (k * 360.0 / 240 - 180) * pi / 180;
+            const auto angle = veltrin::knob::frameAngle (k);
             const Rotation rotation { std::cos (angle), std::sin (angle) };
 
             const auto shadows = sweepShadows (rotation);
@@ -259,7 +259,7 @@ namespace
         const int size;
 
         // The lights of the flat view: key from the top of the image, fill from the lower right.
-        const Vec3 keyLight = normalise ({ 0.0, 0.9, 0.7 });
+        const Vec3 keyLight = veltrin::knob::keyLight (veltrin::knob::KnobParams {});
         const Vec3 halfVector = normalise ({ keyLight.x, keyLight.y, keyLight.z + 1.0 });
         const Vec3 fillLight = normalise ({ 0.25, -0.65, 0.95 });
     };
@@ -270,8 +270,8 @@ namespace
         const FrameRenderer renderer (map, size);
 
         // Stored by index, so the order in which the tasks finish does not matter.
-        std::vector<juce::Image> frames ((size_t) SculptedTimeKnob::numFrames);
-        skin::forEachIndex (SculptedTimeKnob::numFrames, workers,
+        std::vector<juce::Image> frames ((size_t) veltrin::knob::frameCount);
+        skin::forEachIndex (veltrin::knob::frameCount, workers,
                             [&] (int k) { frames[(size_t) k] = renderer.render (k); });
         return frames;
     }

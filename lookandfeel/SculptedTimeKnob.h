@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KnobFrameBank.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
@@ -12,7 +14,7 @@ namespace skin::graphite
     */
     double lobedRimRadius (double x, double y);
 
-    /** The 241 pre-rendered frames of the sculpted CUTOFF knob.
+    /** The veltrin::knob::frameCount (241) pre-rendered frames of the sculpted CUTOFF knob.
 
         Frame k shows the knob turned (1.5 k - 180)° clockwise from twelve o'clock. Each
         frame samples one height map rotated to its angle, sweeps a soft shadow of the
@@ -25,7 +27,6 @@ namespace skin::graphite
     class SculptedTimeKnob
     {
     public:
-        static constexpr int numFrames = 241;
         static constexpr int sharedSize = 256;
 
         /** Renders all frames at clamp (size, 64, 384) pixels square.

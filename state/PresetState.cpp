@@ -94,6 +94,12 @@ bool PresetState::applyPreset (juce::UndoManager& undoManagerToUse, const juce::
     return true;
 }
 
+void PresetState::flushPendingValues()
+{
+    const juce::ScopedLock lock (stateLock);
+    copyState();   // the copy is thrown away: making it is what flushes
+}
+
 void PresetState::refreshPresetName (const juce::ValueTree& tree)
 {
     const auto name = tree.getProperty (presetNameProperty, defaultPresetName).toString();

@@ -46,6 +46,12 @@ public:
     */
     bool applyPreset (juce::UndoManager& undoManagerToUse, const juce::ValueTree& tree, const juce::String& name);
 
+    /** Writes the parameter values not yet in the tree into it, under stateLock.
+        The framework does that only on its own timer, and the undo history
+        records a value only when it reaches the tree.
+    */
+    void flushPendingValues();
+
     static constexpr const char* presetNameProperty = "quorvelPresetName";
     static constexpr const char* defaultPresetName = "INIT";
 

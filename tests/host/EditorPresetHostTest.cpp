@@ -2,183 +2,21 @@
 
 #include "host/HostedKelva.h"
 
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-#include <dlfcn.h>
-
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 
+#include "host/XTestInput.h"
+
 // The editor of the built bundle used as a musician uses it, in real windows
 // (xvfb-run -a): drag a knob, Undo, save a preset, load it back, "INIT", then
-// close the editor while a message box is open. The plug-in's windows belong to
-// its own copy of JUCE, so pointer and keys come from the X server's test
-// extension, and the presets are looked for in a temporary home folder.
+// close the editor while a message box is open. The presets are looked for in
+// a temporary home folder.
 
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+using kelva_test::pump;
 
 namespace
 {
-    bool haveDisplay()
-    {
-        const auto* display = std::getenv ("DISPLAY");
-        return display != nullptr && *display != 0;
-    }
-
-    void pump (int ms)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-
-        while ((juce::int32) (end - juce::Time::getMillisecondCounter()) > 0)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-    }
-
-    //==============================================================================
-    /** Pointer, buttons and keys of the X test extension, loaded at run time. */
-    class FakeInput
-    {
-    public:
-        FakeInput()
-        {
-            x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-            xtst = dlopen ("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-
-            if (x11 == nullptr || xtst == nullptr)
-                return;
-
-            load (x11, "XOpenDisplay", openDisplay);
-            load (x11, "XCloseDisplay", closeDisplay);
-            load (x11, "XSync", sync);
-            load (x11, "XSetErrorHandler", setHandler);
-            load (x11, "XKeysymToKeycode", keysymToKeycode);
-            load (x11, "XQueryTree", queryTree);
-            load (x11, "XGetWindowAttributes", getAttributes);
-            load (x11, "XFree", xFree);
-            load (x11, "XDefaultRootWindow", defaultRoot);
-            load (xtst, "XTestFakeMotionEvent", motion);
-            load (xtst, "XTestFakeButtonEvent", button);
-            load (xtst, "XTestFakeKeyEvent", key);
-
-            if (openDisplay && closeDisplay && sync && keysymToKeycode && queryTree && getAttributes && xFree
-                && defaultRoot && motion && button && key)
-                display = openDisplay (nullptr);
-        }
-
-        ~FakeInput()
-        {
-            if (display != nullptr)
-                closeDisplay (display);
-
-            if (xtst != nullptr)
-                dlclose (xtst);
-
-            if (x11 != nullptr)
-                dlclose (x11);
-        }
-
-        bool isAvailable() const noexcept   { return display != nullptr; }
-
-        /** Without a window manager some window properties fail harmlessly; Xlib's
-            default handler would end the process, so ignore errors as a host does. */
-        void ignoreXErrors()
-        {
-            if (setHandler != nullptr)
-                setHandler ([] (Display*, XErrorEvent*) { return 0; });
-        }
-
-        void click (juce::Point<int> screen)
-        {
-            moveTo (screen);
-            pump (60);
-            press (true);
-            pump (60);
-            press (false);
-            pump (250);
-        }
-
-        void moveTo (juce::Point<int> screen)
-        {
-            motion (display, -1, screen.x, screen.y, 0);
-            sync (display, False);
-        }
-
-        void press (bool down)
-        {
-            button (display, 1, down ? True : False, 0);
-            sync (display, False);
-        }
-
-        void tap (KeySym keysym)
-        {
-            const auto code = keysymToKeycode (display, keysym);
-            key (display, code, True, 0);
-            sync (display, False);
-            pump (20);
-            key (display, code, False, 0);
-            sync (display, False);
-            pump (20);
-        }
-
-        void type (const char* lowercaseText)
-        {
-            for (auto* c = lowercaseText; *c != 0; ++c)
-                tap ((KeySym) *c);
-        }
-
-        /** The mapped children of the root window: every window on screen. */
-        int numMappedTopLevelWindows()
-        {
-            Window root = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-            int mapped = 0;
-
-            if (queryTree (display, defaultRoot (display), &root, &parent, &children, &count) == 0)
-                return -1;
-
-            for (unsigned int i = 0; i < count; ++i)
-            {
-                XWindowAttributes attributes {};
-
-                if (getAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-                    ++mapped;
-            }
-
-            if (children != nullptr)
-                xFree (children);
-
-            return mapped;
-        }
-
-    private:
-        template <typename Function>
-        static void load (void* library, const char* name, Function& f)
-        {
-            f = reinterpret_cast<Function> (dlsym (library, name));
-        }
-
-        void* x11 = nullptr;
-        void* xtst = nullptr;
-        Display* display = nullptr;
-
-        Display* (*openDisplay) (const char*) = nullptr;
-        int (*closeDisplay) (Display*) = nullptr;
-        int (*sync) (Display*, Bool) = nullptr;
-        XErrorHandler (*setHandler) (XErrorHandler) = nullptr;
-        KeyCode (*keysymToKeycode) (Display*, KeySym) = nullptr;
-        Status (*queryTree) (Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
-        Status (*getAttributes) (Display*, Window, XWindowAttributes*) = nullptr;
-        int (*xFree) (void*) = nullptr;
-        Window (*defaultRoot) (Display*) = nullptr;
-        int (*motion) (Display*, int, int, int, unsigned long) = nullptr;
-        int (*button) (Display*, unsigned int, Bool, unsigned long) = nullptr;
-        int (*key) (Display*, unsigned int, Bool, unsigned long) = nullptr;
-    };
+    using FakeInput = kelva_test::XTestInput;
 
     /** HOME pointed at a fresh folder for as long as it lives, so the plug-in's
         user preset folder is a temporary one. */
@@ -219,33 +57,16 @@ namespace
                                     .getNonexistentChildFile ("kelva-home", {}, false) };
     };
 
-    constexpr float scale = 548.0f / 457.0f;    // the editor's opening size on the 495 x 457 canvas
+    constexpr float scale = kelva_test::openingScale;
 
-    /** A canvas point of the editor on screen. */
     juce::Point<int> onScreen (const juce::Component& editor, juce::Point<float> canvas)
     {
-        return editor.getScreenPosition() + juce::Point<int> ((int) std::lround (canvas.x * scale),
-                                                              (int) std::lround (canvas.y * scale));
+        return kelva_test::onScreen (editor, canvas, scale);
     }
 
     void dragUp (FakeInput& input, const juce::Component& editor, juce::Point<float> from, float up)
     {
-        const auto start = onScreen (editor, from);
-        const auto distance = (int) std::lround (up * scale);
-
-        input.moveTo (start);
-        pump (60);
-        input.press (true);
-        pump (60);
-
-        for (int dy = 4; dy <= distance; dy += 4)
-        {
-            input.moveTo (start.translated (0, -dy));
-            pump (15);
-        }
-
-        input.press (false);
-        pump (200);
+        kelva_test::dragUp (input, editor, from, up, scale);
     }
 
     /** Opens the preset menu and clicks its row: 0 "INIT", then 1, 2, ... the files in
@@ -270,7 +91,7 @@ namespace
 //==============================================================================
 TEST (EditorPresetHost, AMusiciansSessionWithPresetsEndsCleanly)
 {
-    if (! haveDisplay())
+    if (! kelva_test::haveDisplay())
         GTEST_SKIP() << "no display: run under xvfb-run -a";
 
     FakeInput input;

@@ -2,124 +2,20 @@
 
 #include "host/HostedKelva.h"
 
-#include <dlfcn.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
-// The editor of the built bundle in real windows: a display is needed (xvfb-run -a).
-// The plug-in's window belongs to the plug-in's own copy of JUCE, so the host side
-// cannot reach its peer; the pointer is moved by the X server's test extension
-// instead, and the events reach the plug-in's window as they would from a user.
+#include "host/XTestInput.h"
 
-namespace juce
-{
-    // JUCE's own (Linux) message dispatch, which runDispatchLoopUntil is built on.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+// The editor of the built bundle in real windows: a display is needed (xvfb-run -a).
+
+using kelva_test::dragUp;
+using kelva_test::openingScale;
+using kelva_test::pump;
 
 namespace
 {
-    bool haveDisplay()
-    {
-        const auto* display = std::getenv ("DISPLAY");
-        return display != nullptr && *display != 0;
-    }
-
-    //==============================================================================
-    /** The X test extension, loaded at run time so that the tests link nothing of X. */
-    class FakePointer
-    {
-    public:
-        FakePointer()
-        {
-            x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-            xtst = dlopen ("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-
-            if (x11 == nullptr || xtst == nullptr)
-                return;
-
-            openDisplay  = reinterpret_cast<OpenDisplay>  (dlsym (x11, "XOpenDisplay"));
-            closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (x11, "XCloseDisplay"));
-            sync         = reinterpret_cast<Sync>         (dlsym (x11, "XSync"));
-            setHandler   = reinterpret_cast<SetHandler>   (dlsym (x11, "XSetErrorHandler"));
-            motion       = reinterpret_cast<Motion>       (dlsym (xtst, "XTestFakeMotionEvent"));
-            button       = reinterpret_cast<Button>       (dlsym (xtst, "XTestFakeButtonEvent"));
-
-            if (openDisplay != nullptr && closeDisplay != nullptr && sync != nullptr && motion != nullptr && button != nullptr)
-                display = openDisplay (nullptr);
-        }
-
-        ~FakePointer()
-        {
-            if (display != nullptr)
-                closeDisplay (display);
-
-            if (xtst != nullptr)
-                dlclose (xtst);
-
-            if (x11 != nullptr)
-                dlclose (x11);
-        }
-
-        bool isAvailable() const noexcept   { return display != nullptr; }
-
-        /** Xlib's error handler is one per process, shared by the host's and the
-            plug-in's copies of JUCE; each restores the one it found when it shuts
-            down, so after a scan has loaded and unloaded the module the default
-            (which exits on the first harmless error of a window without a window
-            manager) can be back. A host installs its own, as this one does. */
-        void ignoreXErrors()
-        {
-            if (setHandler != nullptr)
-                setHandler ([] (void*, void*) { return 0; });
-        }
-
-        void moveTo (juce::Point<int> screen)
-        {
-            motion (display, -1, screen.x, screen.y, 0);
-            sync (display, 0);
-        }
-
-        void press (bool down)
-        {
-            button (display, 1, down ? 1 : 0, 0);
-            sync (display, 0);
-        }
-
-    private:
-        using OpenDisplay = void* (*) (const char*);
-        using CloseDisplay = int (*) (void*);
-        using Sync = int (*) (void*, int);
-        using Motion = int (*) (void*, int, int, int, unsigned long);
-        using Button = int (*) (void*, unsigned int, int, unsigned long);
-        using ErrorHandler = int (*) (void*, void*);
-        using SetHandler = ErrorHandler (*) (ErrorHandler);
-
-        void* x11 = nullptr;
-        void* xtst = nullptr;
-        OpenDisplay openDisplay = nullptr;
-        CloseDisplay closeDisplay = nullptr;
-        Sync sync = nullptr;
-        Motion motion = nullptr;
-        Button button = nullptr;
-        SetHandler setHandler = nullptr;
-        void* display = nullptr;
-    };
-
-    // Runs the message loop for a while. The host tests are built without modal
-    // loops, so this is runDispatchLoopUntil's own loop on JUCE's dispatch call.
-    void pump (int ms)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-
-        while ((juce::int32) (end - juce::Time::getMillisecondCounter()) > 0)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-    }
-
     //==============================================================================
     /** The host-side editor of one hosted instance, shown in a window of its own. */
     struct OpenEditor
@@ -131,7 +27,7 @@ namespace
             if (editor == nullptr)
                 return;
 
-            FakePointer().ignoreXErrors();
+            kelva_test::XTestInput().ignoreXErrors();
             editor->setTopLeftPosition (topLeft);
             editor->addToDesktop (0);
             editor->setVisible (true);
@@ -169,34 +65,8 @@ namespace
         return std::nullopt;
     }
 
-    constexpr float openingScale = 548.0f / 457.0f;
-
-    /** Drags with the left button from canvas point `from` by `up` canvas units upwards. */
-    void dragUp (FakePointer& pointer, const juce::AudioProcessorEditor& editor, juce::Point<float> from, float up,
-                 float scale)
-    {
-        const auto origin = editor.getScreenPosition();
-        const auto start = origin + juce::Point<int> ((int) std::lround (from.x * scale), (int) std::lround (from.y * scale));
-        const auto distance = (int) std::lround (up * scale);
-
-        pointer.moveTo (start);
-        pump (60);
-        pointer.press (true);
-        pump (60);
-
-        for (int dy = 4; dy <= distance; dy += 4)
-        {
-            pointer.moveTo (start.translated (0, -dy));
-            pump (15);
-        }
-
-        pointer.moveTo (start.translated (0, -distance));
-        pump (60);
-        pointer.press (false);
-        pump (150);
-    }
-
     const juce::Point<float> cutoffCentre { 82.0f, 246.0f };
+    const juce::Point<float> undoCentre { 243.0f, 22.5f };   // the Undo action: 228, 9, 30 x 27
 }
 
 //==============================================================================
@@ -205,7 +75,7 @@ class EditorWindowHost : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! haveDisplay())
+        if (! kelva_test::haveDisplay())
             GTEST_SKIP() << "no display: run under xvfb-run -a";
     }
 };
@@ -241,7 +111,7 @@ TEST_F (EditorWindowHost, OpensAtItsSizeAndHostResizesStopAtTheLimits)
 
 TEST_F (EditorWindowHost, DraggingAKnobMovesThePluginAndTheHostValueTogether)
 {
-    FakePointer pointer;
+    kelva_test::XTestInput pointer;
     if (! pointer.isAvailable())
         GTEST_SKIP() << "the X test extension is not available";
 
@@ -278,6 +148,14 @@ TEST_F (EditorWindowHost, DraggingAKnobMovesThePluginAndTheHostValueTogether)
         ASSERT_TRUE (expected.has_value());
         EXPECT_NEAR (*pluginAfter, *expected, 1e-3 * *expected);
 
+        // The Undo action takes the drag back, at the host too.
+        pointer.click (kelva_test::onScreen (*open.editor, undoCentre, openingScale));
+        pump (100);
+        EXPECT_NEAR (cutoff.getValue(), hostBefore, 1.0e-4f);
+        const auto pluginUndone = savedPlainValue (kelva, "cutoff");
+        ASSERT_TRUE (pluginUndone.has_value());
+        EXPECT_NEAR (*pluginUndone, *pluginBefore, 1e-4 * std::abs (*pluginBefore));
+
         // At twice the canvas size the same drag in canvas units moves it as far.
         open.editor->setSize (990, 914);
         pump (200);
@@ -311,7 +189,7 @@ TEST_F (EditorWindowHost, ClosesAndReopensManyTimes)
 
 TEST_F (EditorWindowHost, TwoInstancesEditorsOpenAtOnceStayApart)
 {
-    FakePointer pointer;
+    kelva_test::XTestInput pointer;
     kelva_test::HostedKelva first, second;
 
     OpenEditor a (first, { 20, 20 });

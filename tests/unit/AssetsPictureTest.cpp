@@ -2,7 +2,11 @@
 // binary data by resource name, decoded with ImageFileFormat and probed where
 // the painters rely on them.
 
+#include "editor/LogoLayer.h"
 #include "editor/PanelResources.h"
+
+#include "PictureChecks.h"
+#include "PictureMasters.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -48,39 +52,14 @@ namespace
         return chunks;
     }
 
-    int maxChannel (juce::Colour c)
+    // The masters the generator rendered the pictures from.
+    gen_assets::PictureMasters readMasters()
     {
-        return std::max ({ (int) c.getRed(), (int) c.getGreen(), (int) c.getBlue() });
-    }
-
-    bool isNeutralLight (juce::Colour c)
-    {
-        return c.getRed() == c.getGreen() && c.getGreen() == c.getBlue() && c.getRed() >= 140;
-    }
-
-    // The crystal's silhouette in the lens picture, as the lens image is cut out.
-    const juce::Point<float> lensOutline[] = {
-        { 629, 94 }, { 724, 96 }, { 809, 120 }, { 909, 162 }, { 985, 232 }, { 1060, 311 }, { 1115, 410 }, { 1154, 507 },
-        { 1167, 589 }, { 1165, 675 }, { 1135, 772 }, { 1092, 863 }, { 1030, 960 }, { 951, 1030 }, { 859, 1097 }, { 754, 1139 },
-        { 635, 1159 }, { 530, 1137 }, { 429, 1095 }, { 326, 1030 }, { 241, 956 }, { 174, 862 }, { 133, 765 }, { 102, 669 },
-        { 98, 566 }, { 121, 457 }, { 163, 361 }, { 221, 278 }, { 308, 203 }, { 402, 151 }, { 493, 119 }, { 567, 100 },
-    };
-
-    juce::Path lensPath()
-    {
-        juce::Path p;
-        p.startNewSubPath (lensOutline[0]);
-        for (size_t i = 1; i < std::size (lensOutline); ++i)
-            p.lineTo (lensOutline[i]);
-        p.closeSubPath();
-        return p;
-    }
-
-    float distanceToOutline (const juce::Path& outline, juce::Point<float> p)
-    {
-        juce::Point<float> nearest;
-        outline.getNearestPoint (p, nearest);
-        return p.getDistanceFrom (nearest);
+        gen_assets::PictureMasters m;
+        juce::String error;
+        EXPECT_TRUE (gen_assets::readPictureMasters (juce::File (KELVA_ASSET_MASTERS_DIR).getChildFile ("pictures.json"), m, error))
+            << error;
+        return m;
     }
 }
 
@@ -91,12 +70,8 @@ TEST (AssetsPicture, EveryPictureDecodesAsPlainRgbAtItsSize)
         SCOPED_TRACE (p.name);
         const auto r = panel_resources::findEmbedded (p.name);
         ASSERT_NE (r.data, nullptr);
-        const auto image = decode (p);
-        ASSERT_TRUE (image.isValid());
-        EXPECT_EQ (image.getWidth(), p.width);
-        EXPECT_EQ (image.getHeight(), p.height);
-        EXPECT_EQ (image.getFormat(), juce::Image::RGB);
-        EXPECT_FALSE (image.hasAlphaChannel());
+        juce::String error;
+        EXPECT_TRUE (gen_assets::checkDecodedPicture (decode (p), p.name, p.width, p.height, error)) << error;
 
         // 8-bit truecolour, no palette or transparency, nothing that changes between runs.
         ASSERT_GT (r.size, 33);
@@ -171,101 +146,51 @@ TEST (AssetsPicture, CharcoalIsAFineLowContrastGrainWithoutFeatures)
         }
 }
 
-TEST (AssetsPicture, ThirdGemstoneKeysCleanlyWithTheAccentGlyphsProportions)
+TEST (AssetsPicture, ThirdGemstonePassesTheGeneratorsCheckAndFillsItsTile)
 {
+    const auto m = readMasters();
     const auto image = decode (pictures[1]);
-    ASSERT_TRUE (image.isValid());
-    const juce::Image::BitmapData d (image, juce::Image::BitmapData::readOnly);
-    const auto tile = image.getWidth() / 3, x0 = 2 * tile;
+    const auto logo = panel_resources::parseXml (panel_resources::embeddedLookup(), panel_resources::logo);
+    ASSERT_NE (logo, nullptr);
 
-    // The crop the logo takes: the box of pixels whose largest channel exceeds 15.
-    int minX = tile, minY = image.getHeight(), maxX = -1, maxY = -1;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < tile; ++x)
-            if (maxChannel (d.getPixelColour (x0 + x, y)) > 15)
-            {
-                minX = std::min (minX, x); maxX = std::max (maxX, x);
-                minY = std::min (minY, y); maxY = std::max (maxY, y);
-            }
+    juce::String error;
+    double accentAspect = 0;
+    ASSERT_TRUE (gen_assets::readAccentAspect (*logo, panel_resources::logo, m.accentClass, accentAspect, error)) << error;
+    EXPECT_TRUE (gen_assets::checkGemstones (image, m.gems, accentAspect, error)) << error;
 
-    ASSERT_GT (maxX, minX);
-    ASSERT_GT (maxY, minY);
-    // A stone, not a speck: it fills most of its tile.
-    EXPECT_GT (std::max (maxX - minX, maxY - minY), tile / 2);
-
-    // Ground: exactly black around the stone (keyed fully transparent), no specks.
-    int stray = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < tile; ++x)
-            if ((x < minX - 1 || x > maxX + 1 || y < minY - 1 || y > maxY + 1) && maxChannel (d.getPixelColour (x0 + x, y)) > 8)
-                ++stray;
-    EXPECT_EQ (stray, 0);
-
-    // The stone itself keys fully opaque (largest channel >= 22) away from its rim: no holes.
-    const auto cx = (minX + maxX) * 0.5, cy = (minY + maxY) * 0.5;
-    const auto hx = (maxX - minX) * 0.5, hy = (maxY - minY) * 0.5;
-    int holes = 0;
-    for (int y = minY; y <= maxY; ++y)
-        for (int x = minX; x <= maxX; ++x)
-        {
-            const auto u = (x - cx) / hx, v = (y - cy) / hy;
-            if (u * u + v * v < 0.7 && maxChannel (d.getPixelColour (x0 + x, y)) < 22)
-                ++holes;
-        }
-    EXPECT_EQ (holes, 0);
-
-    // The crop is stretched to the accent glyph's bounds, so it must share their proportions.
-    const auto logo = panel_resources::findEmbedded (panel_resources::logo);
-    if (logo.data == nullptr)
-        GTEST_SKIP() << "kelva_logo_svg is not embedded yet";
-
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (logo.data, logo.size));
-    ASSERT_NE (xml, nullptr);
-    juce::Rectangle<float> accent;
-    std::function<void (const juce::XmlElement&)> find = [&] (const juce::XmlElement& e)
-    {
-        if (e.hasTagName ("path") && e.getStringAttribute ("class") == "st2")
-            accent = juce::Drawable::parseSVGPath (e.getStringAttribute ("d")).getBounds();
-        for (auto* c : e.getChildIterator())
-            find (*c);
-    };
-    find (*xml);
-    ASSERT_FALSE (accent.isEmpty());
-
-    const auto cropAspect = (double) (maxX - minX + 1) / (maxY - minY + 1);
-    EXPECT_NEAR (cropAspect / ((double) accent.getWidth() / accent.getHeight()), 1.0, 0.01);
+    // A stone, not a speck: the logo's own crop of it fills most of its tile.
+    const auto box = LogoLayer::keyPicture (image).box;
+    EXPECT_GT (std::max (box.getWidth(), box.getHeight()), m.gems.tile / 2);
 }
 
 TEST (AssetsPicture, CrystalFillsItsOutlineAndStaysInsideIt)
 {
+    const auto m = readMasters();
     const auto image = decode (pictures[2]);
     ASSERT_TRUE (image.isValid());
+
+    juce::String error;
+    EXPECT_TRUE (gen_assets::checkLens (image, m.lens, error)) << error;
+
+    // The crystal never spills beyond its outline either: it would be cut off there.
     const juce::Image::BitmapData d (image, juce::Image::BitmapData::readOnly);
-    const auto outline = lensPath();
+    const auto& outline = m.lens.outline;
+    const auto crop = gen_assets::lensCrop.getIntersection (image.getBounds());
+    int crystalOutside = 0, outsideSamples = 0;
 
-    // Over the crop that becomes the lens image: the board never shows inside the
-    // outline, and the crystal never spills beyond it (it would be cut off there).
-    int boardInside = 0, crystalOutside = 0, outsideSamples = 0;
-    for (int y = 90; y < 1170; y += 2)
-        for (int x = 94; x < 1174; x += 2)
+    for (int y = crop.getY(); y < crop.getBottom(); y += 2)
+        for (int x = crop.getX(); x < crop.getRight(); x += 2)
         {
-            const juce::Point<float> p { x + 0.5f, y + 0.5f };
-            const auto inside = outline.contains (p);
-            const auto edge = distanceToOutline (outline, p);
-            const auto c = d.getPixelColour (x, y);
+            const auto cx = x + 0.5, cy = y + 0.5;
 
-            if (inside && edge >= 1.0f && isNeutralLight (c))
-                ++boardInside;
+            if (kelva_pictures::insidePolygon (outline, cx, cy) || kelva_pictures::polygonEdgeDistance (outline, cx, cy) < 3.0)
+                continue;
 
-            if (! inside && edge >= 3.0f)
-            {
-                ++outsideSamples;
-                if (! isNeutralLight (c))
-                    ++crystalOutside;
-            }
+            ++outsideSamples;
+            if (! gen_assets::showsCheckerboard (d.getPixelColour (x, y), m.lens))
+                ++crystalOutside;
         }
 
-    EXPECT_EQ (boardInside, 0);
     EXPECT_GT (outsideSamples, 1000);
     EXPECT_EQ (crystalOutside, 0);
 }

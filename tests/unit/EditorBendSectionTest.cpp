@@ -1,8 +1,11 @@
 #include "editor/BendSection.h"
+#include "editor/ControlPainters.h"
+#include "lookandfeel/FilteredImageDraw.h"
 #include "unit/EditorPanelTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -298,4 +301,159 @@ TEST (EditorBendSection, SectionPaintsAtEveryStateWithoutGlowWhenBypassed)
         EXPECT_GE (brightestAround (full, scale, lower.x, lower.y, blue), 0xb0) << scale;
         EXPECT_LE (brightestAround (bypassed, scale, lower.x, lower.y, blue), 0x40) << scale;
     }
+}
+
+//==============================================================================
+namespace
+{
+    // The Bend section painted straight onto the target, every part afresh.
+    void paintBendSectionDirectly (const KelvaPanel& panel, juce::Graphics& g)
+    {
+        const auto rawFan = panel.plainValue ("fan");
+        const auto bypassed = panel.isBypassed();
+        const auto amount = bypassed ? 0.0f : rawFan;
+        const auto fan = std::isfinite (rawFan) ? rawFan : 0.0f;
+        const auto n = panel.normalisedValue ("fan");
+        const auto handleAngle = bendHandleAngle (n, panel.bendSweep, panel.bendCentreAngle);
+        const auto band = panel.computeRefractionBand();
+        const auto beta = bendBandOffset (band.lo, band.hi, panel.plainValue ("cutoff"));
+
+        drawBandSprites (panel.bandSprites, g, amount, 4.712f * paintableProportion (n) - 2.356f, beta);
+
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            vensa::drawImageFiltered (g, panel.bevelRingImage,
+                                      juce::AffineTransform::scale (136.0f / (float) panel.bevelRingImage.getWidth(),
+                                                                    136.0f / (float) panel.bevelRingImage.getHeight())
+                                          .translated (266.0f, 178.0f));
+        }
+
+        g.setColour (juce::Colour (0xff0a1014));
+        g.fillEllipse (289.0f, 201.0f, 90.0f, 90.0f);
+        drawLensRim (g, amount);
+
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (288, 200, 92, 94);
+            g.addTransform (juce::AffineTransform::rotation ((fan - 0.55f) * 0.22f, 334.0f, 246.0f));
+            g.addTransform (juce::AffineTransform::translation (0.0642657f, 1.0200192f));
+            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            g.setOpacity (bypassed ? 0.8f : 1.0f);
+            panel.refraction.drawLens (g);
+
+            if (! bypassed && fan > 0.0f)
+                panel.refraction.paintLensGlints (g, fan, panel.plainValue ("tilt"), panel.plainValue ("spread"), beta);
+        }
+
+        drawBendArc (g, panel.bendSweep, handleAngle, amount, panel.bendTrackWidth, panel.bendCentreAngle);
+        drawBendHandle (g, panel.tallCapsuleImage, handleAngle);
+        panel.paintBendLabel (g, amount);
+        panel.paintBendReadout (g);
+    }
+
+    // The largest difference of any channel over images of the same size,
+    // leaving out the pixels in `outside` and, when `inside` is not empty,
+    // looking only at those in it.
+    int largestDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> outside = {},
+                           juce::Rectangle<int> inside = {})
+    {
+        int largest = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                if (outside.contains (x, y) || (! inside.isEmpty() && ! inside.contains (x, y)))
+                    continue;
+
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
+            }
+
+        return largest;
+    }
+}
+
+TEST (EditorBendSection, CachedLayersMatchTheDirectPaint)
+{
+    paneltest::PanelRig rig;
+    auto& processor = *rig.processor;
+    auto& panel = *rig.panel;
+    paneltest::setPlain (processor, "shimmer", 0.0f);
+
+    struct Case { float fan, bypass, tilt, spread; };
+    const Case cases[] = { { 0.0f, 0.0f, 0.0f, 4.0f }, { 0.5f, 0.0f, -0.4f, 4.0f }, { 1.0f, 0.0f, 1.0f, 8.0f },
+                           { 0.7f, 1.0f, 0.0f, 4.0f } };
+
+    for (const auto scale : { 1.0f, 1.5f, 2.0f })
+    {
+        for (const auto& c : cases)
+        {
+            paneltest::setPlain (processor, "fan", c.fan);
+            paneltest::setPlain (processor, "bypass", c.bypass);
+            paneltest::setPlain (processor, "tilt", c.tilt);
+            paneltest::setPlain (processor, "spread", c.spread);
+
+            const auto cached = paintOver (juce::Colour (0xff30363a), scale, [&] (juce::Graphics& g) { panel.paintBendSection (g, 0.0f); });
+            const auto direct = paintOver (juce::Colour (0xff30363a), scale, [&] (juce::Graphics& g) { paintBendSectionDirectly (panel, g); });
+
+            // Layers are composed apart and then laid over: premultiplied rounding
+            // only, a level or two, three on a few pixels of the handle's stacked
+            // shadows. The BEND label's four faint glow strokes gather a little
+            // more of it in their own layer than over the lens.
+            const auto label = juce::Rectangle<float> (302.0f, 230.0f, 64.0f, 32.0f) * scale;
+            EXPECT_LE (largestDifference (cached, direct, label.getSmallestIntegerContainer()), 3) << c.fan << " " << c.bypass << " at " << scale;
+            EXPECT_LE (largestDifference (cached, direct, {}, label.getSmallestIntegerContainer()), 4) << c.fan << " " << c.bypass << " at " << scale;
+        }
+    }
+}
+
+TEST (EditorBendSection, LayersRenderOnlyWhenTheirControlsOrTheScaleChange)
+{
+    paneltest::PanelRig rig;
+    auto& processor = *rig.processor;
+    auto& panel = *rig.panel;
+    paneltest::setPlain (processor, "bypass", 0.0f);
+    paneltest::setPlain (processor, "fan", 0.6f);
+
+    const std::array<CachedLayer*, 4> layers { &panel.bendLensLayer, &panel.bendArcLayer, &panel.bendLabelLayer,
+                                               &panel.bendReadoutLayer };
+
+    const auto paintAt = [&] (float scale, float offset)
+    {
+        paintOver (juce::Colours::black, scale, [&] (juce::Graphics& g) { panel.paintBendSection (g, offset); });
+
+        std::array<const void*, 4> data {};
+        for (size_t i = 0; i < layers.size(); ++i)
+            data[i] = layers[i]->image.getPixelData();
+        return data;
+    };
+
+    const auto first = paintAt (1.0f, 0.0f);
+    for (const auto* d : first)
+        EXPECT_NE (d, nullptr);
+
+    // The shimmer moves the sprites and glints only.
+    EXPECT_EQ (paintAt (1.0f, 0.37f), first);
+    EXPECT_EQ (paintAt (1.0f, -0.9f), first);
+
+    // Bypass: the lens dims, the arc goes dark, the label and the readout go out.
+    paneltest::setPlain (processor, "bypass", 1.0f);
+    const auto bypassed = paintAt (1.0f, 0.0f);
+    for (size_t i = 0; i < layers.size(); ++i)
+        EXPECT_NE (bypassed[i], first[i]) << i;
+
+    // A new fan value changes every layer; painting it again changes none.
+    paneltest::setPlain (processor, "bypass", 0.0f);
+    paneltest::setPlain (processor, "fan", 0.8f);
+    const auto moved = paintAt (1.0f, 0.0f);
+    for (size_t i = 0; i < layers.size(); ++i)
+        EXPECT_NE (moved[i], bypassed[i]) << i;
+    EXPECT_EQ (paintAt (1.0f, 0.2f), moved);
+
+    // A new scale renders each layer once more.
+    const auto scaled = paintAt (2.0f, 0.0f);
+    for (size_t i = 0; i < layers.size(); ++i)
+        EXPECT_NE (scaled[i], moved[i]) << i;
+    EXPECT_EQ (paintAt (2.0f, 0.5f), scaled);
 }

@@ -5,6 +5,7 @@
 #include "editor/KelvaPanel.h"
 #include "plugin/KelvaProcessor.h"
 #include "state/ParameterText.h"
+#include "unit/EditorWindowTestSupport.h"
 
 #include <cmath>
 #include <memory>
@@ -27,6 +28,7 @@ struct KelvaControlTestAccess
 namespace
 {
     using Access = KelvaControlTestAccess;
+    using kelva_test::mouseEvent;
 
     struct Placement
     {
@@ -70,14 +72,6 @@ namespace
     };
 
     enum class Button { left, right };
-
-    juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position,
-                                 juce::Point<float> downPosition, juce::ModifierKeys mods, int clicks = 1)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &target, &target, now, downPosition, now, clicks, position != downPosition };
-    }
 
     juce::ModifierKeys buttonMods (Button button, bool shift = false)
     {
@@ -142,15 +136,14 @@ namespace
 
         void flush()
         {
-            const juce::ScopedLock lock (processor.presetState.stateLock);
-            processor.presetState.copyState();
+            processor.presetState.flushPendingValues();
         }
 
         /** The editor's Undo: flush, then take back one transaction. */
         void undo()
         {
             const juce::ScopedLock lock (processor.presetState.stateLock);
-            processor.presetState.copyState();
+            processor.presetState.flushPendingValues();
             processor.undoManager.undo();
         }
 
@@ -583,6 +576,28 @@ namespace
         // Reopening starts from the current value again.
         press (res, { 20, 20 }, Button::right);
         EXPECT_EQ (entry.getText(), parameterDisplayText (param ("res"), false));
+    }
+
+    TEST_F (EditorControlTest, HidingTheControlClosesItsEntryWithoutWritingTheParameter)
+    {
+        auto& rate = addControl ("beamRate");
+        auto& entry = Access::entryOf (rate);
+        auto& gestures = countGestures ("beamRate");
+        const auto before = value ("beamRate");
+
+        press (rate, { 18, 18 }, Button::right);
+        ASSERT_TRUE (Access::entryOpen (rate));
+        const auto other = param ("beamRate").convertFrom0to1 (before < 0.5f ? 0.9f : 0.1f);
+        entry.setText (juce::String (other), false);
+        ASSERT_TRUE (std::isfinite (textToNormalisedValue (param ("beamRate"), entry.getText())));
+
+        rate.setVisible (false);
+        EXPECT_FALSE (Access::entryOpen (rate));
+        EXPECT_FALSE (entry.isVisible());
+
+        entry.onReturnKey();   // a Return that was already on its way
+        EXPECT_EQ (value ("beamRate"), before);
+        EXPECT_EQ (gestures.begins, 0);
     }
 
     TEST_F (EditorControlTest, AnOpenGestureEndsWhenTheEntryOpensAndAControlWithoutParentOpensNone)

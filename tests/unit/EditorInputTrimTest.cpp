@@ -51,8 +51,7 @@ namespace
 
         void flush()
         {
-            const juce::ScopedLock lock (processor.presetState.stateLock);
-            processor.presetState.copyState();
+            processor.presetState.flushPendingValues();
         }
 
         /** The editor's Undo: flush, then take back one transaction. */

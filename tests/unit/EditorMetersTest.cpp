@@ -52,7 +52,7 @@ namespace
         juce::Image image;
     };
 
-    bool near (juce::Colour a, juce::Colour b, int tolerance)
+    bool channelsWithin (juce::Colour a, juce::Colour b, int tolerance)
     {
         return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
             && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
@@ -60,7 +60,7 @@ namespace
 
     ::testing::AssertionResult isNear (juce::Colour actual, juce::Colour expected, int tolerance)
     {
-        if (near (actual, expected, tolerance))
+        if (channelsWithin (actual, expected, tolerance))
             return ::testing::AssertionSuccess();
 
         return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not within " << tolerance

@@ -113,7 +113,7 @@ TEST (EditorPanelCachedLayer, EmptyAreaStillGetsOnePixel)
 TEST (EditorPanelCachedLayer, UnusableScaleSkipsTheCache)
 {
     const struct { float scale; bool usable; } cases[] = {
-        { 1.0f, true }, { 0.25f, true }, { 0.0f, false }, { -1.0f, false },
+        { 1.0f, true }, { 0.25f, true }, { 64.0f, true }, { 64.5f, false }, { 0.0f, false }, { -1.0f, false },
         { std::numeric_limits<float>::quiet_NaN(), false }, { std::numeric_limits<float>::infinity(), false },
     };
 

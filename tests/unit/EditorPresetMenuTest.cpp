@@ -43,7 +43,7 @@ namespace
             return v;
         }
 
-        void flush()                    { processor().presetState.copyState(); }
+        void flush()                    { processor().presetState.flushPendingValues(); }
 
         kelva_test::TemporaryFolder user, factory;
         kelva_test::EditorHarness harness;

@@ -116,6 +116,20 @@ namespace
 }
 
 //==============================================================================
+TEST (EditorPresetWindow, ANewEditorOpensItsOwnSaveWindowAndClosesItWithItself)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "needs a display (xvfb-run -a)";
+
+    kelva_test::EditorHarness harness;
+    harness.editor->showSaveWindow();
+    EXPECT_NE (topModal<vensa::PresetSaveWindow>(), nullptr);
+
+    harness.editor.reset();
+    pump (50);
+    EXPECT_EQ (numModal(), 0);
+}
+
 TEST (EditorPresetWindow, SaveWindowLayoutAndItsSaveButton)
 {
     if (! haveDisplay())
@@ -220,7 +234,7 @@ TEST (EditorPresetWindow, FailuresShowAPresetMessageBox)
     {
         WindowRig rig;
         const auto bad = rig.user.write ("Bad.kelvapreset", presetXml (param ("cutoff", "loud")));
-        rig.harness.processor.presetState.copyState();
+        rig.harness.processor.presetState.flushPendingValues();
         const auto cutoff = rig.harness.raw ("cutoff");
         const auto canUndo = rig.harness.processor.undoManager.canUndo();
 

@@ -283,6 +283,47 @@ TEST (EditorRefractionVisual, CachedRenderMatchesTheDirectEvaluation)
     EXPECT_EQ (differingPixels (visual.refractionImage, renderDirect (1.0f, 0.0f, 6.0f, 0.2f)), 0);
 }
 
+TEST (EditorRefractionVisual, BlitThatSkipsTransparentRunsMatchesThePlainDraw)
+{
+    RefractionVisual visual { juce::Image() };
+
+    // A background with detail everywhere, so that a run left out wrongly or
+    // drawn twice shows.
+    const auto paintWith = [&] (float scale, bool skipping)
+    {
+        return paintArea (scale, [&] (juce::Graphics& g)
+        {
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff203040), 230.0f, 158.0f,
+                                                     juce::Colour (0xffa08060), 495.0f, 342.0f, false));
+            g.fillRect (228.0f, 156.0f, 267.0f, 188.0f);
+
+            if (skipping)
+            {
+                visual.drawRefractionImage (g);
+                return;
+            }
+
+            g.reduceClipRegion (230, 158, 265, 184);
+            g.drawImage (visual.refractionImage, { 230.0f, 158.0f, 265.0f, 184.0f }, juce::RectanglePlacement::stretchToFit);
+        });
+    };
+
+    for (const auto& c : fanCases)
+    {
+        visual.renderRefractionImage (c.fan, c.tilt, c.spread, quantiseShimmerOffset (0.3f));
+
+        for (const auto scale : { 1.0f, 1.25f, 1.5f, 2.0f, 2.5f, 3.0f })
+            EXPECT_EQ (differingPixels (paintWith (scale, true), paintWith (scale, false)), 0)
+                << c.fan << " " << c.tilt << " " << c.spread << " at " << scale;
+    }
+
+    // Nothing rendered yet, or fan 0: the image is clear and the blit draws nothing.
+    const RefractionVisual fresh { juce::Image() };
+    EXPECT_TRUE (isTransparent (paintArea (2.0f, [&] (juce::Graphics& g) { fresh.drawRefractionImage (g); })));
+    visual.renderRefractionImage (0.0f, 0.0f, 4.0f, 0.0f);
+    EXPECT_TRUE (isTransparent (paintArea (2.0f, [&] (juce::Graphics& g) { visual.drawRefractionImage (g); })));
+}
+
 TEST (EditorRefractionVisual, CachedOverlayMatchesTheDirectEvaluation)
 {
     const RefractionVisual visual { juce::Image() };

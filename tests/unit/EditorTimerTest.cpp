@@ -481,6 +481,31 @@ TEST (EditorTimerUndo, OneUndoTakesBackOnlyTheLastEditAndLeavesTheReadout)
     EXPECT_EQ (h.panel().readoutParamId, "mix");
 }
 
+TEST (EditorTimerUndo, HostAutomationDuringAGestureIsTakenBackWithIt)
+{
+    EditorHarness h;
+    h.settle();
+
+    const auto cutoffBefore = h.raw ("cutoff");
+    const auto resBefore = h.raw ("res");
+    auto& cutoff = h.control ("cutoff");
+    auto& res = h.parameter ("res");
+
+    cutoff.mouseDown (kelva_test::mouseEvent (cutoff, { 40, 40 }, { 40, 40 }, kelva_test::leftButton));
+    cutoff.mouseDrag (kelva_test::mouseEvent (cutoff, { 40, 10 }, { 40, 40 }, kelva_test::leftButton));
+    res.setValueNotifyingHost (res.getValue() < 0.5f ? 0.9f : 0.1f);
+    cutoff.mouseUp (kelva_test::mouseEvent (cutoff, { 40, 10 }, { 40, 40 }, kelva_test::leftButton));
+    h.processor.presetState.flushPendingValues();
+
+    ASSERT_NE (h.raw ("cutoff"), cutoffBefore);
+    ASSERT_NE (h.raw ("res"), resBefore);
+
+    h.editor->undoLastChange();
+    EXPECT_EQ (h.raw ("cutoff"), cutoffBefore);
+    EXPECT_EQ (h.raw ("res"), resBefore);
+    EXPECT_FALSE (h.processor.undoManager.canUndo());
+}
+
 TEST (EditorTimerUndo, UndoWithAnEmptyHistoryChangesNothing)
 {
     EditorHarness h;

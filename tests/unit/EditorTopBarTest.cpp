@@ -1,6 +1,7 @@
 #include "EditorPanelTestSupport.h"
 
 #include "editor/LogoLayer.h"
+#include "lookandfeel/FilteredImageDraw.h"
 #include "editor/TopBar.h"
 #include "lookandfeel/Palette.h"
 
@@ -277,10 +278,10 @@ TEST (EditorTopBar, RootWithPreserveAspectRatioPutsTheOutlinesInOtherUnits)
 
 TEST (EditorTopBar, LevelIsTheSmallestStillCoveringTheDevicePixels)
 {
-    const auto levels = LogoLayer::makeLevels (juce::Image (juce::Image::ARGB, 801, 80, true), 4);
-    ASSERT_EQ (levels.size(), 4u);
-    EXPECT_EQ (levels[1].getWidth(), 401);
-    EXPECT_EQ (levels[3].getWidth(), 101);
+    const juce::Image image (juce::Image::ARGB, 801, 80, true);
+    ASSERT_EQ (vensa::prepareFilteredLevels (image, 3), 3);
+    EXPECT_EQ (vensa::filteredLevel (image, 1).getWidth(), 401);
+    EXPECT_EQ (vensa::filteredLevel (image, 3).getWidth(), 101);
 
     const struct { float deviceScale; int width; } cases[] = {
         { 0.125f, 101 },    // 8 px per unit at scale 1
@@ -296,10 +297,13 @@ TEST (EditorTopBar, LevelIsTheSmallestStillCoveringTheDevicePixels)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.deviceScale);
-        EXPECT_EQ (LogoLayer::pickLevel (levels, c.deviceScale).getWidth(), c.width);
+        EXPECT_EQ (vensa::filteredLevel (image, vensa::coveringLevelFor (801, 80, c.deviceScale, 3)).getWidth(), c.width);
     }
 
-    EXPECT_TRUE (LogoLayer::makeLevels ({}, 4).empty());
+    // A chain ends at 1 x 1 (3, 2, 1 wide); a null image has none.
+    EXPECT_EQ (vensa::prepareFilteredLevels (juce::Image (juce::Image::ARGB, 3, 1, true), 5), 2);
+    EXPECT_EQ (vensa::coveringLevelFor (3, 1, 0.01f, 5), 2);
+    EXPECT_EQ (vensa::prepareFilteredLevels ({}, 3), 0);
 }
 
 //==============================================================================
@@ -310,8 +314,9 @@ TEST (EditorTopBar, TheModuleLogoBuildsWithPictureShadowAndLevels)
     ASSERT_NE (layer, nullptr);
     ASSERT_TRUE (layer->accentImage.isValid());
     EXPECT_TRUE (layer->iconShadow.image.isValid());
-    EXPECT_EQ (layer->reliefLevels.size(), 4u);
-    EXPECT_EQ (layer->accentLevels.size(), 3u);
+    EXPECT_EQ (layer->reliefTopLevel, 3);
+    EXPECT_EQ (layer->shadowTopLevel, 3);
+    EXPECT_EQ (layer->accentTopLevel, 2);
     EXPECT_NEAR (layer->wordmarkRight, 108.38667f, 0.05f);
     EXPECT_FALSE (isClear (layer->accentImage));
 

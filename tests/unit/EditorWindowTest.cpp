@@ -333,6 +333,7 @@ TEST (EditorWindow, PresetActionsReachTheInstalledWindows)
 TEST (EditorWindow, PresetActionsWithoutWindowsDoNothing)
 {
     EditorHarness h;
+    h.editor->setPresetWindows (nullptr);   // the editor installs its own
     auto& choose = *h.panel().findChildByTitle ("Choose preset");
     choose.mouseDown (kelva_test::mouseEvent (choose, { 5, 5 }, { 5, 5 }, kelva_test::leftButton));
     h.editor->showSaveWindow();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorClock.h"
+#include "support/ManualEditorClock.h"
 #include "editor/KelvaEditor.h"
 #include "plugin/KelvaProcessor.h"
 

@@ -1,9 +1,12 @@
 #include "lookandfeel/SculptedTimeKnob.h"
+#include "lookandfeel/KnobFrameBank.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -67,29 +70,48 @@ int subSamplesInside (int x, int y, int size)
     return count;
 }
 
-// Runs first in this file, so the two threads are the first users of the shared bank
-// unless another suite built it already; either way only one build may happen.
-TEST (KnobSculpted, SharedIsBuiltOnceEvenWhenTwoThreadsAskAtOnce)
+// A fresh process (the threadsafe death-test style re-runs this binary for the
+// child), so the two threads really are the first users of the shared bank.
+TEST (KnobSculpted, TwoConcurrentFirstUsesBuildOnceAndShareIt)
 {
-    std::promise<void> go;
-    const auto start = go.get_future().share();
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
 
-    auto ask = [start] { start.wait(); return SculptedTimeKnob::shared(); };
-    auto first = std::async (std::launch::async, ask);
-    auto second = std::async (std::launch::async, ask);
-    go.set_value();
+    EXPECT_EXIT (
+        {
+            const auto before = SculptedTimeKnob::sharedBuildCount();
 
-    const auto a = first.get();
-    const auto b = second.get();
+            std::promise<void> go;
+            const auto start = go.get_future().share();
+            auto ask = [start] { start.wait(); return SculptedTimeKnob::shared(); };
+            auto first = std::async (std::launch::async, ask);
+            auto second = std::async (std::launch::async, ask);
+            go.set_value();
 
-    ASSERT_NE (a, nullptr);
-    EXPECT_EQ (a, b);
-    EXPECT_EQ (SculptedTimeKnob::shared(), a);
+            const auto a = first.get();
+            const auto b = second.get();
+            const auto after = SculptedTimeKnob::sharedBuildCount();
+
+            if (before != 0 || after != 1 || a == nullptr || a != b || SculptedTimeKnob::shared() != a)
+            {
+                std::fprintf (stderr, "builds %d -> %d, same %d\n", before, after, (int) (a == b));
+                std::exit (1);
+            }
+
+            std::exit (0);
+        },
+        ::testing::ExitedWithCode (0), "");
+}
+
+TEST (KnobSculpted, SharedBankIsEveryFrameAt256Pixels)
+{
+    const auto knob = SculptedTimeKnob::shared();
+    ASSERT_NE (knob, nullptr);
+    EXPECT_EQ (SculptedTimeKnob::shared(), knob);
     EXPECT_EQ (SculptedTimeKnob::sharedBuildCount(), 1);
 
-    EXPECT_EQ (a->getSize(), 256);
-    ASSERT_EQ (a->frames.size(), (size_t) SculptedTimeKnob::numFrames);
-    for (const auto& frame : a->frames)
+    EXPECT_EQ (knob->getSize(), 256);
+    ASSERT_EQ (knob->frames.size(), (size_t) veltrin::knob::frameCount);
+    for (const auto& frame : knob->frames)
     {
         ASSERT_TRUE (frame.isValid());
         EXPECT_EQ (frame.getFormat(), juce::Image::ARGB);
@@ -103,7 +125,7 @@ TEST (KnobSculpted, SizeIsClampedTo64Through384)
     for (const auto& [asked, expected] : { std::pair { 32, 64 }, std::pair { 1000, 384 } })
     {
         const SculptedTimeKnob knob (asked);
-        ASSERT_EQ (knob.frames.size(), (size_t) SculptedTimeKnob::numFrames) << asked;
+        ASSERT_EQ (knob.frames.size(), (size_t) veltrin::knob::frameCount) << asked;
         EXPECT_EQ (knob.getSize(), expected) << asked;
         EXPECT_EQ (knob.frames.back().getWidth(), expected) << asked;
         EXPECT_EQ (knob.frames.back().getHeight(), expected) << asked;

@@ -54,7 +54,7 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    if (! writePictureAssets (mastersDir, outDir, error))
+    if (! gen_assets::writePictureAssets (mastersDir, outDir, error))
     {
         std::cerr << "kelva-gen-assets: " << error << "\n";
         return 1;

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <map>
 
 namespace gen_assets
 {
@@ -49,7 +50,7 @@ namespace
         return matching;
     }
 
-    bool near (float a, float b, float tol = tolerance) { return std::abs (a - b) <= tol; }
+    bool isNear (float a, float b, float tol = tolerance) { return std::abs (a - b) <= tol; }
 
     juce::String text (juce::Rectangle<float> r)
     {
@@ -58,9 +59,9 @@ namespace
 
     // What every drawing shares: it parses, has the expected view box and no
     // size of its own, is filled only, and writes absolute upper-case path data.
-    std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, const juce::String& viewBox, Checker& c)
+    std::unique_ptr<juce::XmlElement> readDocument (const juce::String& svg, const juce::String& viewBox, Checker& c)
     {
-        auto xml = juce::parseXML (file.loadFileAsString());
+        auto xml = juce::parseXML (svg);
 
         if (! c.expect (xml != nullptr && xml->hasTagName ("svg"), "does not parse as an SVG document"))
             return {};
@@ -122,9 +123,9 @@ namespace
         return result;
     }
 
-    void checkLever (const juce::File& file, Checker c)
+    void checkLever (const juce::String& svg, Checker c)
     {
-        const auto xml = readDocument (file, "19 0.8 46.8 15", c);
+        const auto xml = readDocument (svg, "19 0.8 46.8 15", c);
 
         if (xml == nullptr)
             return;
@@ -150,8 +151,8 @@ namespace
 
         const juce::Rectangle<float> view (19.0f, 0.8f, 46.8f, 15.0f);
         const auto bounds = drawable->getDrawableBounds();
-        c.expect (near (bounds.getX(), view.getX()) && near (bounds.getY(), view.getY())
-                      && near (bounds.getWidth(), view.getWidth()) && near (bounds.getHeight(), view.getHeight()),
+        c.expect (isNear (bounds.getX(), view.getX()) && isNear (bounds.getY(), view.getY())
+                      && isNear (bounds.getWidth(), view.getWidth()) && isNear (bounds.getHeight(), view.getHeight()),
                   "the drawing's bounds " + text (bounds) + " are not its view box, so it would not fill the slot");
 
         // The lever slides left by 0.472222 of the slot: only content in the
@@ -167,9 +168,9 @@ namespace
         c.expect (content.contains (cap), "the lever does not reach under its cap " + text (cap));
     }
 
-    void checkFooter (const juce::File& file, Checker c)
+    void checkFooter (const juce::String& svg, Checker c)
     {
-        const auto xml = readDocument (file, "0 0 200 60", c);
+        const auto xml = readDocument (svg, "0 0 200 60", c);
 
         if (xml == nullptr)
             return;
@@ -218,9 +219,9 @@ namespace
         checkLettering (pathData (paths), c);
     }
 
-    void checkIcon (const juce::File& file, bool translatedGroup, Checker c)
+    void checkIcon (const juce::String& svg, bool translatedGroup, Checker c)
     {
-        const auto xml = readDocument (file, "0 0 16 11", c);
+        const auto xml = readDocument (svg, "0 0 16 11", c);
 
         if (xml == nullptr)
             return;
@@ -242,9 +243,9 @@ namespace
         checkLettering ({ outline }, c);
     }
 
-    void checkHeadings (const juce::File& file, Checker c)
+    void checkHeadings (const juce::String& svg, Checker c)
     {
-        const auto xml = readDocument (file, "0 0 49.9 50", c);
+        const auto xml = readDocument (svg, "0 0 49.9 50", c);
 
         if (xml == nullptr)
             return;
@@ -278,16 +279,16 @@ namespace
                 b = b.isEmpty() ? g.getBounds() : b.getUnion (g.getBounds());
 
             c.expect (titles[i].size() == counts[i], "title " + juce::String (i) + " has " + juce::String ((int) titles[i].size()) + " glyphs");
-            c.expect (near (b.getY(), tops[i]) && near (b.getHeight(), 10.7f),
+            c.expect (isNear (b.getY(), tops[i]) && isNear (b.getHeight(), 10.7f),
                       "title " + juce::String (i) + " spans " + text (b) + ", not 10.7 high from " + fixed3 (tops[i]));
             c.expect (b.getX() >= 0 && b.getRight() <= 49.9f, "title " + juce::String (i) + " is wider than 49.9");
             checkLettering (titles[i], c);
         }
     }
 
-    void checkLogo (const juce::File& file, Checker c)
+    void checkLogo (const juce::String& svg, Checker c)
     {
-        const auto xml = readDocument (file, "0 0 203.9 40", c);
+        const auto xml = readDocument (svg, "0 0 203.9 40", c);
 
         if (xml == nullptr)
             return;
@@ -311,7 +312,7 @@ namespace
             return;
 
         const auto bounds = drawable->getDrawableBounds();
-        c.expect (near (bounds.getX(), 0) && near (bounds.getY(), 0) && near (bounds.getWidth(), 203.9f) && near (bounds.getHeight(), 40),
+        c.expect (isNear (bounds.getX(), 0) && isNear (bounds.getY(), 0) && isNear (bounds.getWidth(), 203.9f) && isNear (bounds.getHeight(), 40),
                   "the drawing's bounds " + text (bounds) + " are not its view box");
 
         // The logo layer's placement, with the lift it gives the wordmark.
@@ -342,14 +343,17 @@ namespace
         checkLettering (pathData (small), c);
     }
 
-    void checkSubtitle (const juce::File& file, int glyphCount, juce::Rectangle<float> fitBox, Checker c)
+    void checkSubtitle (const juce::String& svg, int glyphCount, juce::Rectangle<float> fitBox, Checker c)
     {
-        auto xml = juce::parseXML (file.loadFileAsString());
+        auto xml = juce::parseXML (svg);
 
         if (! c.expect (xml != nullptr, "does not parse"))
             return;
 
-        xml = readDocument (file, xml->getStringAttribute ("viewBox"), c);
+        xml = readDocument (svg, xml->getStringAttribute ("viewBox"), c);
+
+        if (xml == nullptr)
+            return;
 
         const auto paths = elementsNamed (*xml, "path");
         c.expect (paths.size() == glyphCount, juce::String (paths.size()) + " glyph paths, not " + juce::String (glyphCount));
@@ -360,25 +364,27 @@ namespace
         auto outline = outlineOf (*xml);
         const auto fit = juce::RectanglePlacement (juce::RectanglePlacement::centred).getTransformToFit (outline.getBounds(), fitBox);
         const auto placed = outline.getBounds().transformedBy (fit);
-        c.expect (! outline.isEmpty() && near (placed.getX(), fitBox.getX()) && near (placed.getRight(), fitBox.getRight()),
+        c.expect (! outline.isEmpty() && isNear (placed.getX(), fitBox.getX()) && isNear (placed.getRight(), fitBox.getRight()),
                   "fitted into " + text (fitBox) + " it spans " + text (placed) + ": it should fill the width");
         checkLettering (pathData (paths), c);
     }
 }
 
-juce::StringArray validateSvgAssets (const juce::File& folder)
+juce::StringArray validateSvgAssets (const SvgSource& read)
 {
     juce::StringArray problems;
     const auto check = [&] (const char* name) { return Checker { name, problems }; };
-    const auto file = [&] (const char* name) { return folder.getChildFile (name); };
+    std::map<juce::String, juce::String> texts;
 
     for (const auto* name : { svg_names::lever, svg_names::footer, svg_names::undoIcon, svg_names::saveIcon,
                               svg_names::headings, svg_names::logo, svg_names::subtitleLead, svg_names::subtitleMaker })
-        if (! file (name).existsAsFile())
+        if ((texts[name] = read (name)).isEmpty())
             problems.add (juce::String (name) + ": missing");
 
     if (! problems.isEmpty())
         return problems;
+
+    const auto file = [&] (const char* name) { return texts[name]; };
 
     checkLever (file (svg_names::lever), check (svg_names::lever));
     checkFooter (file (svg_names::footer), check (svg_names::footer));
@@ -389,6 +395,15 @@ juce::StringArray validateSvgAssets (const juce::File& folder)
     checkSubtitle (file (svg_names::subtitleLead), 2, { 114.0f, 18.0f, 10.0f, 9.0f }, check (svg_names::subtitleLead));
     checkSubtitle (file (svg_names::subtitleMaker), 12, { 128.0f, 15.0f, 89.0f, 15.0f }, check (svg_names::subtitleMaker));
     return problems;
+}
+
+juce::StringArray validateSvgAssets (const juce::File& folder)
+{
+    return validateSvgAssets ([&folder] (const char* name)
+    {
+        const auto file = folder.getChildFile (name);
+        return file.existsAsFile() ? file.loadFileAsString() : juce::String();
+    });
 }
 
 } // namespace gen_assets

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace gen_assets
 {
 
@@ -18,10 +20,16 @@ namespace svg_names
     inline constexpr const char* subtitleMaker = "subtitle_maker.svg";
 }
 
-/** Reads each drawing from folder and checks it the way the panel reads it:
-    parsed as XML, made a drawable, its outlines or path data taken, placed
-    where the panel places it. Returns one line per problem; empty when all
-    pass. */
+/** The text of a drawing by its file name (one of svg_names); empty when
+    there is none. */
+using SvgSource = std::function<juce::String (const char* fileName)>;
+
+/** Checks each drawing the way the panel reads it: parsed as XML, made a
+    drawable, its outlines or path data taken, placed where the panel places
+    it. Returns one line per problem; empty when all pass. */
+juce::StringArray validateSvgAssets (const SvgSource& read);
+
+/** The same for the drawings written into folder. */
 juce::StringArray validateSvgAssets (const juce::File& folder);
 
 } // namespace gen_assets
