@@ -292,7 +292,17 @@ void KelvaPanel::paint (juce::Graphics& g)
     };
 
     noteStep (1);
-    vensa::drawImageFiltered (g, backgroundImage, getLocalBounds().toFloat());
+    {
+        // The filtered shrink of the background costs more than a blit of its
+        // device-resolution copy, and the background never changes.
+        const auto canvas = getLocalBounds().toFloat();
+        const auto paintBackground = [this, canvas] (juce::Graphics& bg) { vensa::drawImageFiltered (bg, backgroundImage, canvas); };
+
+        if (CachedLayer::isUsableScale (g.getInternalContext().getPhysicalPixelScaleFactor()))
+            backgroundLayer.draw (g, canvas, 1, paintBackground);
+        else
+            paintBackground (g);
+    }
 
     noteStep (2);
     const auto band = refractionBandFor (offset);

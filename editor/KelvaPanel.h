@@ -224,6 +224,9 @@ public:
         4 and 5 the input and output meter housings. */
     std::array<CachedLayer, 6> layers;
 
+    /** The panel background at device resolution. */
+    CachedLayer backgroundLayer;
+
     /** The parts of the Bend section that stand still while the shimmer moves:
         the bevel ring, disc, rim and lens (keyed on fan and bypass), the track
         and handle (normalised fan, lit), the BEND label (clamped amount) and
