@@ -132,7 +132,7 @@ void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
                          [&] (juce::Graphics& lg) { paintBendLabel (lg, a); });
 
     const auto text = bendReadoutText (rawFan);
-    bendReadoutLayer.draw (g, { 304.0f, 300.0f, 60.0f, 30.0f }, (std::uint64_t) text.hashCode64() * 2u + (bypassed ? 0u : 1u),
+    bendReadoutLayer.draw (g, { 304.0f, 300.0f, 60.0f, 30.0f }, CachedLayer::textKey (text, ! bypassed),
                            [&] (juce::Graphics& lg) { paintBendReadout (lg, text, ! bypassed); });
 }
 

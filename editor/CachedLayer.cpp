@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+std::uint64_t CachedLayer::textKey (const juce::String& text, bool flag) noexcept
+{
+    // Unsigned, so that doubling wraps instead of overflowing.
+    return (std::uint64_t) text.hashCode64() * 2u + (flag ? 1u : 0u);
+}
+
 bool CachedLayer::isUsableScale (float s) noexcept
 {
     return std::isfinite (s) && s > 0.0f && s <= maximumScale;

@@ -60,6 +60,10 @@ public:
     /** True for a scale the caches render at: finite, above 0 and at most maximumScale. */
     static bool isUsableScale (float s) noexcept;
 
+    /** A content key for a layer showing text in one of two states: the text's
+        64-bit hash times 2 (mod 2^64), plus 1 when flag is set. */
+    static std::uint64_t textKey (const juce::String& text, bool flag) noexcept;
+
     juce::Image image;                      // null until the first render
     std::uint64_t key = 0;                  // content key of the stored pixels
     float scale = 0.0f;                     // physical pixel scale they were made for

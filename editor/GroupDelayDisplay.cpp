@@ -73,12 +73,6 @@ juce::String gdd::readoutText (float peakMs)
     return juce::String (peakMs >= 0.0f ? "+" : "") + juce::String ((double) peakMs, 1) + " ms";
 }
 
-std::uint64_t gdd::readoutKey (const juce::String& text, bool live) noexcept
-{
-    // Unsigned, so that doubling wraps instead of overflowing.
-    return (std::uint64_t) text.hashCode64() * 2u + (live ? 1u : 0u);
-}
-
 //==============================================================================
 void KelvaPanel::paintGroupDelayDisplay (juce::Graphics& g)
 {
@@ -137,7 +131,7 @@ void KelvaPanel::paintGroupDelayDisplay (juce::Graphics& g)
     const auto text = gdd::readoutText (peak);
     const auto& a = gdd::screenArea;
 
-    layers[3].draw (g, gdd::readoutLayerArea, gdd::readoutKey (text, live), [this, &text, &a] (juce::Graphics& lg)
+    layers[3].draw (g, gdd::readoutLayerArea, CachedLayer::textKey (text, live), [this, &text, &a] (juce::Graphics& lg)
     {
         drawScreenText (lg, text, { a.getRight() - 52.0f, a.getY() + 5.0f, 45.0f, 9.0f }, 6.5f,
                         juce::Justification::centredRight, 1.0f);

@@ -32,7 +32,4 @@ namespace group_delay_display
 
     /** "+12.3 ms", "-0.0 ms", ">125 ms" or "<-125 ms". */
     juce::String readoutText (float peakMs);
-
-    /** The readout layer's key: the text's 64-bit hash times 2 (mod 2^64), plus 1 while live. */
-    std::uint64_t readoutKey (const juce::String& text, bool live) noexcept;
 }

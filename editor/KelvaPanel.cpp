@@ -446,7 +446,7 @@ void KelvaPanel::paintRefractionImage (juce::Graphics& g, float offset)
         return;
 
     const std::array<float, 4> key { fan, plainValue ("tilt"), plainValue ("spread"),
-                                     std::round (120.0f * offset) / 120.0f };
+                                     quantiseShimmerOffset (offset) };
 
     bool changed = false;
     for (size_t i = 0; i < key.size(); ++i)

@@ -121,7 +121,7 @@ public:
     // Painters of the sections; each in its own file.
 
     // Top bar (TopBar.cpp).
-    void paintTopBar (juce::Graphics&) const;
+    void paintTopBar (juce::Graphics&);
 
     // Response display (ResponseDisplay.cpp).
     void paintResponseDisplay (juce::Graphics&);

@@ -230,6 +230,8 @@ void KelvaPresetWindows::closeAll()
     // JUCE deletes the menu's window after its result (0) has reached the handler.
     if (auto* menuWindow = openMenu.getComponent())
     {
+        // The editor's menu style goes before the window does.
+        menuWindow->setLookAndFeel (nullptr);
         menuWindow->exitModalState (0);
         menuWindow->setVisible (false);
     }

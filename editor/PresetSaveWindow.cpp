@@ -74,7 +74,7 @@ void PresetSaveWindow::applyFixedLayout()
 {
     setSize (windowWidth, windowHeight);
     resized();
-    centreAroundComponent (owner, windowWidth, windowHeight);
+    centreAroundComponent (owner.getComponent(), windowWidth, windowHeight);
 }
 
 void PresetSaveWindow::lookAndFeelChanged()

@@ -15,7 +15,7 @@ juce::TextButton* findButtonByText (const juce::Component& window, const juce::S
 /** The modal window that asks for the name of a new preset: a text field
     "name", "Cancel" (result 0, Escape) and "Save" (result 1, Return), which is
     enabled only while the trimmed name is not empty. It is 360 x 178, centred
-    on its owner, which must outlive it.
+    on its owner (on the screen once the owner is gone).
 */
 class PresetSaveWindow : public juce::AlertWindow
 {
@@ -33,7 +33,7 @@ public:
 
 private:
     PresetDialogLookAndFeel lookAndFeel;
-    juce::Component* const owner;
+    juce::Component::SafePointer<juce::Component> owner;
     bool beingDestroyed = false;
 
     bool isSaveEnabled() const;

@@ -105,9 +105,7 @@ void paintTopBar (juce::Graphics& g, KelvaPanel& panel, const TopBarState& state
 }
 
 //==============================================================================
-void KelvaPanel::paintTopBar (juce::Graphics& g) const
+void KelvaPanel::paintTopBar (juce::Graphics& g)
 {
-    // The combo look's drawing calls are non-const in JUCE but change nothing.
-    auto& panel = const_cast<KelvaPanel&> (*this);
-    ::paintTopBar (g, panel, readTopBarState (*this));
+    ::paintTopBar (g, *this, readTopBarState (*this));
 }

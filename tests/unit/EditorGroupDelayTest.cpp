@@ -164,7 +164,7 @@ TEST_F (GroupDelayDisplayTest, NonFiniteDelaysPaintAsZeroAndLeaveTheReadoutFinit
     setDelays ({ { 0, nanValue }, { 10, inf }, { 20, -inf }, { 30, 4.0f } });
     paint (2.0f, displayClip);
 
-    EXPECT_EQ (panel.layers[3].key, gdd::readoutKey ("+4.0 ms", true));
+    EXPECT_EQ (panel.layers[3].key, CachedLayer::textKey ("+4.0 ms", true));
 }
 
 //==============================================================================

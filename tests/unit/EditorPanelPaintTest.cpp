@@ -1,4 +1,5 @@
 #include "EditorPanelTestSupport.h"
+#include "support/AssertionLog.h"
 
 #include <cmath>
 #include <limits>
@@ -14,21 +15,6 @@ namespace
         all.insert (everyPaint.begin(), everyPaint.end());
         return { all.begin(), all.end() };
     }
-
-    // Collects the assertions JUCE logs (builds with JUCE_LOG_ASSERTIONS).
-    struct AssertionLog final : juce::Logger
-    {
-        AssertionLog()  { juce::Logger::setCurrentLogger (this); }
-        ~AssertionLog() override { juce::Logger::setCurrentLogger (nullptr); }
-
-        void logMessage (const juce::String& message) override
-        {
-            if (message.contains ("Assertion"))
-                failures.add (message);
-        }
-
-        juce::StringArray failures;
-    };
 
     void setBusy (KelvaProcessor& processor, KelvaPanel& panel)
     {
@@ -197,7 +183,7 @@ TEST (EditorPanelPaint, WholePanelPaintsAtBothScalesWithoutAssertions)
 {
     paneltest::PanelRig rig;
     auto& panel = *rig.panel;
-    AssertionLog log;
+    kelva_test::AssertionLog log;
 
     for (const auto busy : { false, true })
     {

@@ -1,6 +1,7 @@
 #include "EditorPanelTestSupport.h"
 #include "EditorWindowTestSupport.h"
 #include "StatePresetTestSupport.h"
+#include "support/AssertionLog.h"
 
 #include "editor/PresetMenu.h"
 
@@ -195,7 +196,7 @@ TEST (EditorPresetWindow, SavingWritesNewFilesAndNeverOverwrites)
 
         EXPECT_EQ (numModal(), 0);
         EXPECT_TRUE (rig.user.file (expected).existsAsFile());
-        EXPECT_EQ (rig.harness.panel().presetName, juce::File (expected).getFileNameWithoutExtension());
+        EXPECT_EQ (rig.harness.panel().presetName, rig.user.file (expected).getFileNameWithoutExtension());
     }
 
     EXPECT_EQ (rig.user.entryNames(), juce::StringArray ({ "MyPreset(2).kelvapreset", "MyPreset.kelvapreset" }));
@@ -284,6 +285,7 @@ TEST (EditorPresetWindow, ClosingTheEditorClosesEverythingStillOpen)
 
     kelva_test::TemporaryFolder user;
     const auto desktopBefore = juce::Desktop::getInstance().getNumComponents();
+    kelva_test::AssertionLog log;
 
     {
         WindowRig rig;
@@ -313,6 +315,7 @@ TEST (EditorPresetWindow, ClosingTheEditorClosesEverythingStillOpen)
     }
 
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopBefore);
+    EXPECT_TRUE (log.failures.isEmpty()) << log.failures.joinIntoString ("\n");
 }
 
 TEST (EditorPresetWindow, ASecondPressWhileTheMenuIsOpenDoesNothing)
