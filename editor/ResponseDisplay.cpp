@@ -352,6 +352,13 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
 
                     for (int j = 0; j < 5; ++j)
                     {
+                        const auto s = 1.0f - (float) std::abs (j - 2) / 2.5f;
+                        const auto colour = shimmerBandColours[k].interpolatedWith (juce::Colours::white, 0.22f * s)
+                                                                 .withAlpha (intensity * (0.3f + 0.43f * s));
+
+                        if (colour.isTransparent())
+                            continue;
+
                         for (size_t i = 0; i < (size_t) numColumns; ++i)
                         {
                             const auto span = e1[i] - e0[i];
@@ -359,9 +366,7 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
                             upper[i] = e0[i] + ((float) (j + 1) / 5.0f) * span;
                         }
 
-                        const auto s = 1.0f - (float) std::abs (j - 2) / 2.5f;
-                        g.setColour (shimmerBandColours[k].interpolatedWith (juce::Colours::white, 0.22f * s)
-                                                           .withAlpha (intensity * (0.3f + 0.43f * s)));
+                        g.setColour (colour);
                         setBandPolygon (band, lower.data(), upper.data());
                         g.fillPath (band);
                     }
@@ -564,9 +569,16 @@ void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, co
         if (! (a >= 0.015f))
             continue;
 
-        g.setColour (juce::Colour (0xff489cdb).withAlpha (0.035f * a));
+        // A stroke whose alpha rounds to 0 leaves every pixel as it was.
+        const auto wideColour = juce::Colour (0xff489cdb).withAlpha (0.035f * a);
+        const auto narrowColour = juce::Colour (0xff79c8f3).withAlpha (0.11f * a);
+
+        if (wideColour.isTransparent() && narrowColour.isTransparent())
+            continue;
+
+        g.setColour (wideColour);
         g.strokePath (trail.path, juce::PathStrokeType (3.3f));
-        g.setColour (juce::Colour (0xff79c8f3).withAlpha (0.11f * a));
+        g.setColour (narrowColour);
         g.strokePath (trail.path, juce::PathStrokeType (0.7f));
     }
 }
