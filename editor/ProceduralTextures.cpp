@@ -74,13 +74,13 @@ namespace
                 const float gy = -(heightAt (x, y + e) - heightAt (x, y - e)) / (2.0f * e);
                 const float len = std::sqrt (gx * gx + gy * gy + 1.0f);
 
-                const float spec = std::pow (std::max ((-0.23f * gx - 0.29f * gy + 0.929f) / len, 0.0f), 22.0f);
+                const float specular = std::pow (std::max ((-0.23f * gx - 0.29f * gy + 0.929f) / len, 0.0f), 22.0f);
                 const float diffuse = std::max ((-0.43f * gx - 0.54f * gy + 0.723f) / len, 0.0f);
 
                 const int hash = (9277 * row + column * (17 * row + 1973)) % 101;
                 const float dither = (float) (hash - 50) / 50.0f * 0.48f;
 
-                float u = 5.0f * spec + 29.0f * diffuse + 23.0f + dither;
+                float u = 5.0f * specular + 29.0f * diffuse + 23.0f + dither;
                 if (r < topRadius)
                     u -= 3.7f;
                 u -= 4.0f * groove (a, b);
