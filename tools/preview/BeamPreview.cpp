@@ -13,12 +13,6 @@ namespace
     {
         float trig, source, sourceAudio, fan, spread, bypass, flash;
     };
-
-    void setPlain (KelvaProcessor& processor, const char* id, float plain)
-    {
-        if (auto* parameter = processor.presetState.getParameter (id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-    }
 }
 
 bool writeBeamPreviews (const juce::File& dir)
@@ -36,33 +30,18 @@ bool writeBeamPreviews (const juce::File& dir)
 
     // The section with the display and its ruler: (12, 341) to (310, 439).
     const juce::Rectangle<int> crop { 12, 341, 298, 98 };
-    const int columns = 3, rows = 2;
 
-    for (const auto scale : { 1, 2 })
+    return writeCropSheets (dir, "beam", panel, crop, (int) std::size (looks), 3, [&] (int i)
     {
-        juce::Image sheet (juce::Image::ARGB, crop.getWidth() * columns * scale, crop.getHeight() * rows * scale, true);
-        juce::Graphics sg (sheet);
-
-        for (size_t i = 0; i < std::size (looks); ++i)
-        {
-            const auto& look = looks[i];
-            setPlain (processor, "beamTrig", look.trig);
-            setPlain (processor, "beamSource", look.source);
-            setPlain (processor, "beamSourceAudio", look.sourceAudio);
-            setPlain (processor, "fan", look.fan);
-            setPlain (processor, "spread", look.spread);
-            setPlain (processor, "bypass", look.bypass);
-            panel.strikeFlash = look.flash;
-
-            const auto image = panel.createComponentSnapshot (crop, true, (float) scale);
-            sg.drawImageAt (image, (int) (i % columns) * crop.getWidth() * scale, (int) (i / columns) * crop.getHeight() * scale);
-        }
-
-        if (! writePng (sheet, dir.getChildFile ("beam@" + juce::String (scale) + "x.png")))
-            return false;
-    }
-
-    return true;
+        const auto& look = looks[(size_t) i];
+        setPlain (processor, "beamTrig", look.trig);
+        setPlain (processor, "beamSource", look.source);
+        setPlain (processor, "beamSourceAudio", look.sourceAudio);
+        setPlain (processor, "fan", look.fan);
+        setPlain (processor, "spread", look.spread);
+        setPlain (processor, "bypass", look.bypass);
+        panel.strikeFlash = look.flash;
+    });
 }
 
 }

@@ -16,12 +16,6 @@ namespace
     {
         float fan, tilt, spread, bypass, offset;
     };
-
-    void setPlain (KelvaProcessor& processor, const char* id, float plain)
-    {
-        if (auto* parameter = processor.presetState.getParameter (id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-    }
 }
 
 bool writeBendPreviews (const juce::File& dir)
@@ -37,31 +31,16 @@ bool writeBendPreviews (const juce::File& dir)
 
     // The section and the whole fan: (228, 156) to (495, 344).
     const juce::Rectangle<int> crop { 228, 156, 267, 188 };
-    const int columns = 3, rows = 2;
 
-    for (const auto scale : { 1, 2 })
+    return writeCropSheets (dir, "bend", panel, crop, (int) std::size (looks), 3, [&] (int i)
     {
-        juce::Image sheet (juce::Image::ARGB, crop.getWidth() * columns * scale, crop.getHeight() * rows * scale, true);
-        juce::Graphics sg (sheet);
-
-        for (size_t i = 0; i < std::size (looks); ++i)
-        {
-            const auto& look = looks[i];
-            setPlain (processor, "fan", look.fan);
-            setPlain (processor, "tilt", look.tilt);
-            setPlain (processor, "spread", look.spread);
-            setPlain (processor, "bypass", look.bypass);
-            processor.shimmerOffset[0] = look.offset;
-
-            const auto image = panel.createComponentSnapshot (crop, true, (float) scale);
-            sg.drawImageAt (image, (int) (i % columns) * crop.getWidth() * scale, (int) (i / columns) * crop.getHeight() * scale);
-        }
-
-        if (! writePng (sheet, dir.getChildFile ("bend@" + juce::String (scale) + "x.png")))
-            return false;
-    }
-
-    return true;
+        const auto& look = looks[(size_t) i];
+        setPlain (processor, "fan", look.fan);
+        setPlain (processor, "tilt", look.tilt);
+        setPlain (processor, "spread", look.spread);
+        setPlain (processor, "bypass", look.bypass);
+        processor.shimmerOffset[0] = look.offset;
+    });
 }
 
 }

@@ -38,31 +38,14 @@ bool writeMeterPreviews (const juce::File& dir)
 
     // The input trim, both meters and the gain knob between them.
     const juce::Rectangle<int> crop { 310, 344, 175, 94 };
-    const int columns = 2, rows = 2;
 
-    for (const auto scale : { 1, 2 })
+    return writeCropSheets (dir, "meters", panel, crop, (int) std::size (looks), 2, [&] (int i)
     {
-        juce::Image sheet (juce::Image::ARGB, crop.getWidth() * columns * scale, crop.getHeight() * rows * scale, true);
-        juce::Graphics sg (sheet);
-
-        for (size_t i = 0; i < std::size (looks); ++i)
-        {
-            const auto& look = looks[i];
-            panel.inputMeters = { look.in0, look.in1 };
-            panel.outputMeters = { look.out0, look.out1 };
-
-            auto* parameter = processor.presetState.getParameter ("inGain");
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (look.trimDb));
-
-            const auto image = panel.createComponentSnapshot (crop, true, (float) scale);
-            sg.drawImageAt (image, (int) (i % columns) * crop.getWidth() * scale, (int) (i / columns) * crop.getHeight() * scale);
-        }
-
-        if (! writePng (sheet, dir.getChildFile ("meters@" + juce::String (scale) + "x.png")))
-            return false;
-    }
-
-    return true;
+        const auto& look = looks[(size_t) i];
+        panel.inputMeters = { look.in0, look.in1 };
+        panel.outputMeters = { look.out0, look.out1 };
+        setPlain (processor, "inGain", look.trimDb);
+    });
 }
 
 }

@@ -10,12 +10,6 @@
 namespace kelva_preview
 {
 
-static void setPlain (KelvaProcessor& processor, const char* id, float plain)
-{
-    if (auto* parameter = processor.presetState.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-}
-
 static void makeBusy (KelvaProcessor& processor, KelvaPanel& panel)
 {
     for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
