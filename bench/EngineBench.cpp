@@ -30,11 +30,27 @@ namespace
         return s;
     }
 
-    void runEngines (benchmark::State& state, const EngineSettings& settings, bool asPair)
+    // Full Bend standing still: the chain runs, nothing re-tunes it.
+    EngineSettings bendStill()
     {
+        auto s = everyStageOn();
+        s.shimmer = 0.0;
+        return s;
+    }
+
+    void runEngines (benchmark::State& state, const EngineSettings& settings, bool asPair,
+                     PackedAllpass::Kernel kernel = PackedAllpass::widest())
+    {
+        if (! PackedAllpass::canRun (kernel))
+        {
+            state.SkipWithError ("this processor cannot run the kernel");
+            return;
+        }
+
         juce::ScopedNoDenormals noDenormals;
 
         std::array<ChannelEngine, 2> engines;
+        engines[0].allpassKernel = engines[1].allpassKernel = kernel;
         engines[0].prepare (sampleRate, settings, 0.0);
         engines[1].prepare (sampleRate, settings, 0.05);
 
@@ -82,8 +98,17 @@ static void Engines_Default_Pair (benchmark::State& state)         { runEngines 
 static void Engines_Default_Separate (benchmark::State& state)     { runEngines (state, {}, false); }
 static void Engines_EveryStage_Pair (benchmark::State& state)      { runEngines (state, everyStageOn(), true); }
 static void Engines_EveryStage_Separate (benchmark::State& state)  { runEngines (state, everyStageOn(), false); }
+static void Engines_BendStill_Pair (benchmark::State& state)       { runEngines (state, bendStill(), true); }
+
+// The pair with each chain kernel: 0 portable, 1 SSE2, 2 AVX2.
+static void Engines_EveryStage_PairKernel (benchmark::State& state)
+{
+    runEngines (state, everyStageOn(), true, (PackedAllpass::Kernel) state.range (0));
+}
 
 BENCHMARK (Engines_Default_Pair)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Engines_Default_Separate)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Engines_EveryStage_Pair)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Engines_EveryStage_Separate)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Engines_BendStill_Pair)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Engines_EveryStage_PairKernel)->DenseRange (0, 2)->Unit (benchmark::kMicrosecond);

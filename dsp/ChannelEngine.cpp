@@ -7,13 +7,6 @@
 #include <type_traits>
 #include <utility>
 
-#if defined (__SSE2__) || defined (_M_X64) || defined (_M_AMD64)
- #include <emmintrin.h>
- #define KELVA_PACKED_PAIR 1
-#else
- #define KELVA_PACKED_PAIR 0
-#endif
-
 namespace
 {
     double clamp01 (double v) noexcept   { return std::clamp (v, 0.0, 1.0); }
@@ -249,7 +242,12 @@ inline void ChannelEngine::startSample (Block& block, int index, double x, doubl
 
 namespace
 {
-    constexpr int sectionsPerPass = 3;
+    // Sections re-tuned together and handed to one packed run.
+    constexpr int sectionsPerPass = PackedAllpass::passWidth;
+
+    // Sections one scalar wavefront takes at once: enough to overlap their
+    // recurrences, few enough for their states to stay in registers.
+    constexpr int scalarGroup = 3;
 
     /*  Samples [begin, end) of each block through a group of consecutive sections.
         Section g of the group works on sample i - g while section 0 works on
@@ -258,152 +256,47 @@ namespace
         passes the sections in order.
     */
     template <bool everySample, std::size_t numChains>
-    void runSections (std::array<std::array<AllpassSection, sectionsPerPass>, numChains>& sections,
+    void runSections (const std::array<AllpassSection*, numChains>& group,
                       const std::array<double*, numChains>& signal,
                       const std::array<const bool*, numChains>& refract,
                       int begin, int end) noexcept
     {
+        static_assert (sectionsPerPass % scalarGroup == 0);
         const int count = end - begin;
 
-        for (int t = 0; t < count + sectionsPerPass - 1; ++t)
+        for (int first = 0; first < sectionsPerPass; first += scalarGroup)
         {
-            for (int g = 0; g < sectionsPerPass; ++g)
+            // Local copies, so that the states can stay in registers.
+            std::array<std::array<AllpassSection, scalarGroup>, numChains> sections;
+
+            for (std::size_t c = 0; c < numChains; ++c)
+                std::copy_n (group[c] + first, scalarGroup, sections[c].begin());
+
+            for (int t = 0; t < count + scalarGroup - 1; ++t)
             {
-                const int k = t - g;
+                for (int g = 0; g < scalarGroup; ++g)
+                {
+                    const int k = t - g;
 
-                if (k < 0 || k >= count)
-                    continue;
+                    if (k < 0 || k >= count)
+                        continue;
 
-                const int i = begin + k;
+                    const int i = begin + k;
 
-                for (std::size_t c = 0; c < numChains; ++c)
-                    if (everySample || refract[c][i])
-                        signal[c][i] = sections[c][(std::size_t) g].process (signal[c][i]);
+                    for (std::size_t c = 0; c < numChains; ++c)
+                        if (everySample || refract[c][i])
+                            signal[c][i] = sections[c][(std::size_t) g].process (signal[c][i]);
+                }
             }
+
+            for (std::size_t c = 0; c < numChains; ++c)
+                std::copy (sections[c].begin(), sections[c].end(), group[c] + first);
         }
-    }
-}
-
-#if KELVA_PACKED_PAIR
-namespace
-{
-    // Calls fn with each index of the sequence, highest first, as a constant, so
-    // that arrays indexed by it can stay in registers.
-    template <typename Fn, int... index>
-    void forEachDescending (Fn&& fn, std::integer_sequence<int, index...>) noexcept
-    {
-        (fn (std::integral_constant<int, (int) sizeof... (index) - 1 - index>()), ...);
-    }
-
-    /*  The same as runSections for two chains at once, the left chain in the low
-        lane and the right one in the high lane of each register. The operations
-        per lane are the scalar ones, so the results are identical. Needs every
-        sample to pass both chains, and every section either gliding through the
-        whole run (gliding) or not gliding at all.
-    */
-    template <bool gliding>
-    void runSectionsPacked (const std::array<AllpassSection*, 2>& sections,
-                            double* left, double* right, int begin, int end) noexcept
-    {
-        constexpr int group = sectionsPerPass;
-        constexpr auto sectionIndices = std::make_integer_sequence<int, group>();
-        __m128d a1[group], a2[group], s1[group], s2[group], a1Step[group], a2Step[group];
-
-        forEachDescending ([&] (auto g)
-        {
-            const auto& l = sections[0][g];
-            const auto& r = sections[1][g];
-            a1[g] = _mm_set_pd (r.a1, l.a1);
-            a2[g] = _mm_set_pd (r.a2, l.a2);
-            s1[g] = _mm_set_pd (r.s1, l.s1);
-            s2[g] = _mm_set_pd (r.s2, l.s2);
-            a1Step[g] = _mm_set_pd (r.a1Step, l.a1Step);
-            a2Step[g] = _mm_set_pd (r.a2Step, l.a2Step);
-        }, sectionIndices);
-
-        // Wavefront: at time t section g works on sample begin + t - g. Between
-        // sections the sample stays in a register; the highest section goes first
-        // so that it takes its input before the one below replaces it.
-        __m128d carry[group];
-        const int count = end - begin;
-
-        auto advance = [&] (int t, int lowest, int highest)
-        {
-            forEachDescending ([&] (auto section)
-            {
-                constexpr int g = decltype (section)::value;
-
-                if (g < lowest || g > highest)
-                    return;
-
-                const int i = begin + t - g;
-                __m128d x;
-
-                if constexpr (g == 0)
-                    x = _mm_loadh_pd (_mm_load_sd (left + i), right + i);
-                else
-                    x = carry[g - 1];
-
-                if constexpr (gliding)
-                {
-                    a1[g] = _mm_add_pd (a1[g], a1Step[g]);
-                    a2[g] = _mm_add_pd (a2[g], a2Step[g]);
-                }
-
-                const __m128d o = _mm_add_pd (_mm_mul_pd (a2[g], x), s1[g]);
-                s1[g] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (a1[g], x), _mm_mul_pd (a1[g], o)), s2[g]);
-                s2[g] = _mm_sub_pd (x, _mm_mul_pd (a2[g], o));
-
-                if constexpr (g == group - 1)
-                {
-                    _mm_storel_pd (left + i, o);
-                    _mm_storeh_pd (right + i, o);
-                }
-                else
-                {
-                    carry[g] = o;
-                }
-            }, sectionIndices);
-        };
-
-        const int steadyFrom = std::min (group - 1, count);
-
-        for (int t = 0; t < steadyFrom; ++t)
-            advance (t, 0, t);
-
-        for (int t = steadyFrom; t < count; ++t)
-            advance (t, 0, group - 1);
-
-        for (int t = std::max (count, steadyFrom); t < count + group - 1; ++t)
-            advance (t, t - count + 1, std::min (group - 1, t));
-
-        forEachDescending ([&] (auto g)
-        {
-            for (std::size_t c = 0; c < 2; ++c)
-            {
-                auto& section = sections[c][g];
-                double lanes[2];
-
-                _mm_storeu_pd (lanes, a1[g]);      section.a1 = lanes[c];
-                _mm_storeu_pd (lanes, a2[g]);      section.a2 = lanes[c];
-                _mm_storeu_pd (lanes, s1[g]);      section.s1 = lanes[c];
-                _mm_storeu_pd (lanes, s2[g]);      section.s2 = lanes[c];
-
-                if constexpr (gliding)
-                {
-                    // A glide that ends here ends as AllpassSection::process ends it.
-                    section.glideRemaining -= count;
-
-                    if (section.glideRemaining == 0)
-                        section.a1Step = section.a2Step = 0.0;
-                }
-            }
-        }, sectionIndices);
     }
 
     enum class PackedGlide { none, throughout, mixed };
 
-    // Whether the run can be packed, and how the sections glide during it.
+    // Whether a pass can be packed, and how its sections glide during the run.
     PackedGlide packedGlide (const std::array<AllpassSection*, 2>& sections, int count) noexcept
     {
         bool none = true, throughout = true;
@@ -420,7 +313,6 @@ namespace
         return none ? PackedGlide::none : (throughout ? PackedGlide::throughout : PackedGlide::mixed);
     }
 }
-#endif
 
 template <std::size_t numEngines>
 void ChannelEngine::runChains (const std::array<ChannelEngine*, numEngines>& engines,
@@ -458,8 +350,7 @@ void ChannelEngine::runChains (const std::array<ChannelEngine*, numEngines>& eng
                 if (block.tuningIndex == begin)
                 {
                     for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
-                        group[e][g].retune (block.tuning.a1[first + g], block.tuning.a2[first + g],
-                                            ShimmerLfo::controlStepSamples);
+                        group[e][g].retune (block.tuning[first + g], ShimmerLfo::controlStepSamples);
                 }
                 else if (block.tuningIndex > begin && block.tuningIndex < end)
                 {
@@ -469,40 +360,29 @@ void ChannelEngine::runChains (const std::array<ChannelEngine*, numEngines>& eng
 
             bool done = false;
 
-           #if KELVA_PACKED_PAIR
             if constexpr (numEngines == 2)
             {
-                if (everySample)
+                const auto kernel = engines[0]->allpassKernel;
+
+                if (everySample && kernel != PackedAllpass::Kernel::portable)
                 {
                     const auto glide = packedGlide (group, end - begin);
 
-                    if (glide == PackedGlide::none)
-                        runSectionsPacked<false> (group, signal[0], signal[1], begin, end);
-                    else if (glide == PackedGlide::throughout)
-                        runSectionsPacked<true> (group, signal[0], signal[1], begin, end);
-
-                    done = glide != PackedGlide::mixed;
+                    if (glide != PackedGlide::mixed)
+                    {
+                        PackedAllpass::runPair (kernel, glide == PackedGlide::throughout, group,
+                                                signal[0], signal[1], begin, end);
+                        done = true;
+                    }
                 }
             }
-           #endif
 
             if (! done)
             {
-                // Local copies, so that the states can stay in registers.
-                std::array<std::array<AllpassSection, sectionsPerPass>, numEngines> sections;
-
-                for (std::size_t e = 0; e < numEngines; ++e)
-                    for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
-                        sections[e][g] = group[e][g];
-
                 if (everySample)
-                    runSections<true> (sections, signal, refract, begin, end);
+                    runSections<true> (group, signal, refract, begin, end);
                 else
-                    runSections<false> (sections, signal, refract, begin, end);
-
-                for (std::size_t e = 0; e < numEngines; ++e)
-                    for (std::size_t g = 0; g < (std::size_t) sectionsPerPass; ++g)
-                        group[e][g] = sections[e][g];
+                    runSections<false> (group, signal, refract, begin, end);
             }
 
             begin = end;

@@ -2,6 +2,7 @@
 
 #include "dsp/EngineSettings.h"
 #include "dsp/LinearRamp.h"
+#include "dsp/PackedAllpass.h"
 #include "dsp/RefractionChain.h"
 #include "dsp/ShimmerLfo.h"
 #include "dsp/StrikeGenerator.h"
@@ -41,8 +42,8 @@ public:
     void process (double* io, const double* sidechain, int n, bool useSidechain) noexcept;
 
     /** Runs a stereo pair in one loop, with the two all-pass chains computed
-        side by side. Output and every state are exactly those of calling
-        process on each engine.
+        side by side by the left engine's allpassKernel. Output and every state
+        are exactly those of calling process on each engine.
     */
     static void processPair (ChannelEngine& left, ChannelEngine& right, double* ioL, double* ioR,
                              const double* sidechainL, const double* sidechainR, int n, bool useSidechain) noexcept;
@@ -84,6 +85,9 @@ public:
     LinearRamp spreadRamp;
     LinearRamp tiltRamp;
     LinearRamp slopeRamp;                     // 0 = 12 dB, 1 = 24 dB
+
+    // The runner of a stereo pair's chains; every kernel gives the same bits.
+    PackedAllpass::Kernel allpassKernel = PackedAllpass::widest();
 
 private:
     struct Block;

@@ -73,7 +73,11 @@ void RefractionChain::computeTuning (double octaveOffset, Tuning& tuning) const 
     const double radius = 0.97 * amount;
 
     for (size_t i = 0; i < frequencies.size(); ++i)
-        sectionCoefficients (sampleRate, frequencies[i], radius, tuning.a1[i], tuning.a2[i]);
+    {
+        double a1 = 0.0, a2 = 0.0;
+        sectionCoefficients (sampleRate, frequencies[i], radius, a1, a2);
+        tuning[i] = AllpassSection::Lattice::fromCoefficients (a1, a2);
+    }
 }
 
 void RefractionChain::updateCoefficients (double octaveOffset, int glideSamples) noexcept
@@ -82,11 +86,11 @@ void RefractionChain::updateCoefficients (double octaveOffset, int glideSamples)
     computeTuning (octaveOffset, tuning);
 
     for (size_t i = 0; i < sections.size(); ++i)
-        sections[i].retune (tuning.a1[i], tuning.a2[i], glideSamples);
+        sections[i].retune (tuning[i], glideSamples);
 }
 
 void RefractionChain::clearStates() noexcept
 {
     for (auto& section : sections)
-        section.s1 = section.s2 = 0.0;
+        section.s0 = section.s1 = 0.0;
 }

@@ -1,40 +1,68 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 
 //==============================================================================
-/** One second-order all-pass section, transposed direct form II, whose
-    coefficients can glide linearly towards a new tuning.
+/** One second-order all-pass section, realised as a normalised lattice of two
+    rotations, whose lattice values can glide linearly towards a new tuning.
+
+    Its transfer function is (a2 + a1 z^-1 + z^-2) / (1 + a1 z^-1 + a2 z^-2), the
+    same as the direct form's, but each stage only rotates the signal and its
+    state: no path of the values, however fast, can add energy. A glide runs
+    along straight lines inside the unit circle, so it only ever loses.
 */
 struct AllpassSection
 {
-    double a1 = 0.0;            // -2 R cos (2 pi f / sr)
-    double a2 = 0.0;            // R^2
-    double s1 = 0.0;
-    double s2 = 0.0;
-    double a1Step = 0.0;
-    double a2Step = 0.0;
+    /** Reflection coefficients k and their partners c = sqrt (1 - k^2); the inner
+        stage is 1, the outer 2.
+    */
+    struct Lattice
+    {
+        double k1 = 0.0, c1 = 1.0, k2 = 0.0, c2 = 1.0;
+
+        /** The lattice of the section with feedback coefficients a1, a2 (a2 >= 0). */
+        static Lattice fromCoefficients (double a1, double a2) noexcept
+        {
+            const double k1 = a1 / (1.0 + a2);
+            return { k1, std::sqrt (std::max (0.0, 1.0 - k1 * k1)), a2, std::sqrt (std::max (0.0, 1.0 - a2 * a2)) };
+        }
+
+        bool isFinite() const noexcept
+        {
+            return std::isfinite (k1) && std::isfinite (c1) && std::isfinite (k2) && std::isfinite (c2);
+        }
+    };
+
+    Lattice lattice;                // zero reflection: a pure two-sample delay
+    Lattice step { 0.0, 0.0, 0.0, 0.0 };   // per-sample increments while gliding
+    double s0 = 0.0;                // inner state
+    double s1 = 0.0;                // outer state
     std::int32_t glideRemaining = 0;
 
-    /** Tunes to (a1Target, a2Target): at once when glideSamples <= 0 or when the
-        current coefficients are not finite (a glide from there would never leave
-        them), else gliding there over glideSamples samples.
+    /** The feedback coefficients the lattice stands for. */
+    double a1() const noexcept      { return lattice.k1 * (1.0 + lattice.k2); }
+    double a2() const noexcept      { return lattice.k2; }
+
+    /** Tunes to target: at once when glideSamples <= 0 or when the current values
+        are not finite (a glide from there would never leave them), else gliding
+        there over glideSamples samples.
     */
-    void retune (double a1Target, double a2Target, int glideSamples) noexcept
+    void retune (const Lattice& target, int glideSamples) noexcept
     {
-        if (glideSamples <= 0 || ! std::isfinite (a1) || ! std::isfinite (a2))
+        if (glideSamples <= 0 || ! lattice.isFinite())
         {
-            a1 = a1Target;
-            a2 = a2Target;
-            a1Step = a2Step = 0.0;
+            lattice = target;
+            step = { 0.0, 0.0, 0.0, 0.0 };
             glideRemaining = 0;
         }
         else
         {
-            a1Step = (a1Target - a1) / (double) glideSamples;
-            a2Step = (a2Target - a2) / (double) glideSamples;
+            const auto n = (double) glideSamples;
+            step = { (target.k1 - lattice.k1) / n, (target.c1 - lattice.c1) / n,
+                     (target.k2 - lattice.k2) / n, (target.c2 - lattice.c2) / n };
             glideRemaining = glideSamples;
         }
     }
@@ -43,18 +71,24 @@ struct AllpassSection
     {
         if (glideRemaining > 0)
         {
-            a1 += a1Step;
-            a2 += a2Step;
+            lattice.k1 += step.k1;
+            lattice.c1 += step.c1;
+            lattice.k2 += step.k2;
+            lattice.c2 += step.c2;
 
-            // Ends on the accumulated value; the next tuning starts from there.
+            // Ends on the accumulated values; the next tuning starts from there.
             if (--glideRemaining == 0)
-                a1Step = a2Step = 0.0;
+                step = { 0.0, 0.0, 0.0, 0.0 };
         }
 
-        const double o = a2 * x + s1;
-        s1 = a1 * x - a1 * o + s2;
-        s2 = x - a2 * o;
-        return o;
+        const auto& l = lattice;
+        const double f1 = l.c2 * x - l.k2 * s1;
+        const double f0 = l.c1 * f1 - l.k1 * s0;
+        const double g1 = l.k1 * f1 + l.c1 * s0;
+        const double out = l.k2 * x + l.c2 * s1;
+        s0 = f0;
+        s1 = g1;
+        return out;
     }
 };
 
@@ -96,11 +130,8 @@ struct RefractionChain
     */
     static void sectionCoefficients (double sampleRate, double f, double R, double& a1, double& a2) noexcept;
 
-    /** Every section's coefficients for the current band moved by the offset. */
-    struct Tuning
-    {
-        std::array<double, numSections> a1, a2;
-    };
+    /** Every section's lattice for the current band moved by the offset. */
+    using Tuning = std::array<AllpassSection::Lattice, numSections>;
 
     void computeTuning (double octaveOffset, Tuning&) const noexcept;
 

@@ -17,8 +17,9 @@ namespace
 
     // The number the framework would take from a stored value, when it is usable.
     // Text is read here rather than by the framework, whose reader misreads long
-    // exponents; a double beyond float would be cast to float, which is undefined.
-    std::optional<double> usablePlainValue (const juce::ValueTree& child)
+    // exponents. A double beyond float would be cast to float, which is undefined:
+    // such a value takes the end of the range it lies beyond, as a preset's does.
+    std::optional<double> usablePlainValue (const juce::ValueTree& child, const juce::RangedAudioParameter& parameter)
     {
         if (! child.hasProperty ("value"))
             return {};
@@ -26,8 +27,14 @@ namespace
         const auto& stored = child.getProperty ("value");
         const auto value = stored.isString() ? readLeadingNumber (stored.toString()) : (double) stored;
 
-        if (! std::isfinite (value) || std::abs (value) > (double) std::numeric_limits<float>::max())
+        if (! std::isfinite (value))
             return {};
+
+        if (std::abs (value) > (double) std::numeric_limits<float>::max())
+        {
+            const auto& range = parameter.getNormalisableRange();
+            return (double) (value > 0.0 ? range.end : range.start);
+        }
 
         return value;
     }
@@ -61,7 +68,7 @@ juce::ValueTree repairParameterValues (const juce::ValueTree& migrated,
     {
         if (auto* parameter = parameters.getParameter (child.getProperty ("id").toString()))
         {
-            const auto value = usablePlainValue (child);
+            const auto value = usablePlainValue (child, *parameter);
             child.setProperty ("value", value.has_value() ? *value : defaultPlainValue (*parameter), nullptr);
         }
     }

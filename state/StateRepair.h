@@ -17,7 +17,8 @@ bool adoptParameterStateTag (juce::XmlElement& root);
 
 /** A copy of the tree in which every child that carries a parameter's id holds a
     plain number in that child's "value": the default plain value where the
-    value is missing, not finite or beyond float, else the number read from it.
+    value is missing or not finite, the end of the parameter's range where it
+    lies beyond float, else the number read from it.
     Parameters without a child get one with their default. Children for other
     ids and the root's properties are kept as they are.
 

@@ -2,6 +2,7 @@
 
 #include "host/HostedKelva.h"
 #include "host/TestSignals.h"
+#include "support/RefractionTransitions.h"
 
 #include <limits>
 
@@ -46,6 +47,43 @@ INSTANTIATE_TEST_SUITE_P (Table, HostRatesAndBlocks,
     {
         return std::to_string ((int) std::get<0> (testInfo.param)) + "Hz_block"
              + std::to_string (std::get<1> (testInfo.param));
+    });
+
+//==============================================================================
+// The refraction moved by the host between blocks, as automation moves it.
+class HostRefractionTransition : public ::testing::TestWithParam<std::tuple<size_t, TransitionInput>> {};
+
+TEST_P (HostRefractionTransition, StaysNearTheSteadyLevels)
+{
+    const auto [index, inputKind] = GetParam();
+    const auto transition = refractionTransitions()[index];
+    constexpr auto sampleRate = transitionSampleRate;
+    constexpr auto blockSize = transitionBlockSize;
+
+    HostedKelva kelva (sampleRate, blockSize);
+
+    for (const auto& [id, value] : startingValues (transition))
+        kelva.setNormalised (id, value);
+
+    kelva.prepare();
+
+    const auto output = kelva.process (transitionInput (inputKind, sampleRate), blockSize, [&] (int start)
+    {
+        kelva.setNormalised (transition.id, automatedValue (transition, start, sampleRate));
+    });
+
+    const auto peaks = transitionPeaks (output, sampleRate);
+    EXPECT_LE (peaks.overshoot(), allowedOvershoot (transition, inputKind))
+        << transition.name << " (" << nameOf (inputKind) << "): before " << peaks.before << " dB, during "
+        << peaks.during << " dB, after " << peaks.after << " dB";
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, HostRefractionTransition,
+    ::testing::Combine (::testing::Range<size_t> (0, refractionTransitions().size()),
+                        ::testing::Values (TransitionInput::sine220, TransitionInput::noise)),
+    [] (const auto& testInfo)
+    {
+        return std::to_string (std::get<0> (testInfo.param)) + "_" + nameOf (std::get<1> (testInfo.param));
     });
 
 //==============================================================================

@@ -57,6 +57,11 @@ namespace
         return sameBits (a.fast, b.fast) && sameBits (a.slow, b.slow) && a.hold == b.hold;
     }
 
+    bool sameLattice (const AllpassSection::Lattice& a, const AllpassSection::Lattice& b)
+    {
+        return sameBits (a.k1, b.k1) && sameBits (a.c1, b.c1) && sameBits (a.k2, b.k2) && sameBits (a.c2, b.c2);
+    }
+
     void expectSameState (const ChannelEngine& a, const ChannelEngine& b)
     {
         for (size_t i = 0; i < 2; ++i)
@@ -78,8 +83,8 @@ namespace
         {
             const auto& x = ra.sections[i];
             const auto& y = rb.sections[i];
-            EXPECT_TRUE (sameBits (x.a1, y.a1) && sameBits (x.a2, y.a2) && sameBits (x.s1, y.s1) && sameBits (x.s2, y.s2)
-                         && sameBits (x.a1Step, y.a1Step) && sameBits (x.a2Step, y.a2Step)
+            EXPECT_TRUE (sameLattice (x.lattice, y.lattice) && sameLattice (x.step, y.step)
+                         && sameBits (x.s0, y.s0) && sameBits (x.s1, y.s1)
                          && x.glideRemaining == y.glideRemaining) << "section " << i;
         }
 
@@ -219,9 +224,26 @@ TEST (DspChannelEngine, NonPositiveCountsDoNothing)
     expectSameState (engine, before);
 }
 
-// The pair loop must be an exact stand-in for two process calls.
-TEST (DspChannelEngine, PairIsBitIdenticalToSeparateCalls)
+// The pair loop must be an exact stand-in for two process calls, with every
+// kernel this processor runs.
+class DspChannelEnginePair : public ::testing::TestWithParam<PackedAllpass::Kernel> {};
+
+namespace
 {
+    const char* kernelName (PackedAllpass::Kernel kernel)
+    {
+        return kernel == PackedAllpass::Kernel::avx2 ? "avx2"
+             : (kernel == PackedAllpass::Kernel::sse2 ? "sse2" : "portable");
+    }
+}
+
+TEST_P (DspChannelEnginePair, IsBitIdenticalToSeparateCalls)
+{
+    const auto kernel = GetParam();
+
+    if (! PackedAllpass::canRun (kernel))
+        GTEST_SKIP() << "this processor cannot run the kernel";
+
     std::mt19937 random (7);
 
     for (int run = 0; run < 6; ++run)
@@ -234,6 +256,7 @@ TEST (DspChannelEngine, PairIsBitIdenticalToSeparateCalls)
 
         for (size_t e = 0; e < 2; ++e)
         {
+            pair[e].allpassKernel = kernel;
             pair[e].prepare (sampleRate, first, 0.05 * (double) e);
             single[e].prepare (sampleRate, first, 0.05 * (double) e);
         }
@@ -289,6 +312,10 @@ TEST (DspChannelEngine, PairIsBitIdenticalToSeparateCalls)
         EXPECT_GT (single[0].strike.strikeCount + single[1].strike.strikeCount, 0u);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Kernels, DspChannelEnginePair,
+    ::testing::Values (PackedAllpass::Kernel::portable, PackedAllpass::Kernel::sse2, PackedAllpass::Kernel::avx2),
+    [] (const auto& testInfo) { return std::string (kernelName (testInfo.param)); });
 
 //==============================================================================
 TEST (DspChannelEngine, ShimmerPhaseOffset)
@@ -388,7 +415,7 @@ TEST (DspChannelEngine, ShimmerRetunesEveryControlStep)
     engine.prepare (48000.0, s, 0.0);
 
     int retunes = 0;
-    double a1 = engine.refraction.sections[20].a1;
+    double a1 = engine.refraction.sections[20].a1();
     double sample = 0.0;
 
     for (int i = 0; i < 3200; ++i)
@@ -398,8 +425,8 @@ TEST (DspChannelEngine, ShimmerRetunesEveryControlStep)
         if (engine.refraction.sections[20].glideRemaining == 31)
             ++retunes;
 
-        EXPECT_NE (engine.refraction.sections[20].a1, a1);
-        a1 = engine.refraction.sections[20].a1;
+        EXPECT_NE (engine.refraction.sections[20].a1(), a1);
+        a1 = engine.refraction.sections[20].a1();
     }
 
     EXPECT_EQ (retunes, 100);
@@ -421,22 +448,22 @@ TEST (DspChannelEngine, FanZeroBypassesTheChainAndFreezesIt)
 
     for (auto& section : engine.refraction.sections)
     {
-        section.s1 = 0.25;
-        section.s2 = -0.5;
+        section.s0 = 0.25;
+        section.s1 = -0.5;
     }
 
     auto other = engine;
 
     for (auto& section : other.refraction.sections)
-        section.a1 = 0.3;
+        section.lattice.k1 = 0.3;
 
     auto a = noise (5000, 3), b = a;
     engine.process (a.data(), nullptr, 5000, false);
     other.process (b.data(), nullptr, 5000, false);
 
     EXPECT_EQ (a, b);
-    EXPECT_EQ (engine.refraction.sections[7].s1, 0.25);
-    EXPECT_EQ (engine.refraction.sections[7].s2, -0.5);
+    EXPECT_EQ (engine.refraction.sections[7].s0, 0.25);
+    EXPECT_EQ (engine.refraction.sections[7].s1, -0.5);
 }
 
 TEST (DspChannelEngine, MixZeroIsTheDryInputTimesTheOutputGain)
@@ -552,7 +579,7 @@ TEST_F (DspEngineRecovery, NaNBand)
         EXPECT_TRUE (runBlocks (40, s));
 
         for (const auto& section : engine.refraction.sections)
-            ASSERT_TRUE (std::isfinite (section.a1) && std::isfinite (section.a2));
+            ASSERT_TRUE (section.lattice.isFinite());
     }
 }
 

@@ -3,6 +3,9 @@
 #include "dsp/RefractionChain.h"
 #include "dsp/ShimmerLfo.h"
 
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -97,8 +100,8 @@ TEST (DspRefraction, UpdateTunesEverySectionToTheBand)
     {
         double a1 = 0.0, a2 = 0.0;
         RefractionChain::sectionCoefficients (48000.0, f[i], 0.97 * 0.5, a1, a2);
-        EXPECT_EQ (chain.sections[i].a1, a1) << i;
-        EXPECT_EQ (chain.sections[i].a2, a2) << i;
+        EXPECT_NEAR (chain.sections[i].a1(), a1, 1.0e-15) << i;
+        EXPECT_EQ (chain.sections[i].a2(), a2) << i;
         EXPECT_EQ (chain.sections[i].glideRemaining, 0);
     }
 }
@@ -141,17 +144,19 @@ TEST (DspRefraction, GlideArrivesAfterItsLength)
         chain.process (0.0);
 
     EXPECT_EQ (chain.sections[10].glideRemaining, 1);
-    EXPECT_NE (chain.sections[10].a1Step, 0.0);
+    EXPECT_NE (chain.sections[10].step.k1, 0.0);
     chain.process (0.0);
 
     for (size_t i = 0; i < chain.sections.size(); ++i)
     {
         const auto& s = chain.sections[i];
         EXPECT_EQ (s.glideRemaining, 0);
-        EXPECT_EQ (s.a1Step, 0.0);
-        EXPECT_EQ (s.a2Step, 0.0);
-        EXPECT_NEAR (s.a1, target.sections[i].a1, 1.0e-12) << i;
-        EXPECT_NEAR (s.a2, target.sections[i].a2, 1.0e-12) << i;
+        EXPECT_EQ (s.step.k1, 0.0);
+        EXPECT_EQ (s.step.c1, 0.0);
+        EXPECT_EQ (s.step.k2, 0.0);
+        EXPECT_EQ (s.step.c2, 0.0);
+        EXPECT_NEAR (s.a1(), target.sections[i].a1(), 1.0e-12) << i;
+        EXPECT_NEAR (s.a2(), target.sections[i].a2(), 1.0e-12) << i;
     }
 }
 
@@ -163,14 +168,14 @@ TEST (DspRefraction, NewTuningMidGlideStartsFromTheCurrentCoefficients)
     for (int i = 0; i < 10; ++i)
         chain.process (0.0);
 
-    const double a1 = chain.sections[5].a1;
+    const double c2 = chain.sections[5].lattice.c2;
     chain.updateCoefficients (-1.0, 32);
 
     auto target = makeChain (0.6);
     target.updateCoefficients (-1.0, 0);
 
     EXPECT_EQ (chain.sections[5].glideRemaining, 32);
-    EXPECT_EQ (chain.sections[5].a1Step, (target.sections[5].a1 - a1) / 32.0);
+    EXPECT_EQ (chain.sections[5].step.c2, (target.sections[5].lattice.c2 - c2) / 32.0);
 }
 
 TEST (DspRefraction, NonFiniteCoefficientsTakeTheirTuningAtOnce)
@@ -182,7 +187,7 @@ TEST (DspRefraction, NonFiniteCoefficientsTakeTheirTuningAtOnce)
     for (int i = 0; i < 40; ++i)
         chain.process (0.1);
 
-    ASSERT_TRUE (std::isnan (chain.sections[0].a1));
+    ASSERT_TRUE (std::isnan (chain.sections[0].a1()));
 
     // The setting recovers: the next glide must not start from NaN.
     chain.centreHz = 1000.0;
@@ -193,7 +198,7 @@ TEST (DspRefraction, NonFiniteCoefficientsTakeTheirTuningAtOnce)
 
     for (size_t i = 0; i < chain.sections.size(); ++i)
     {
-        EXPECT_EQ (chain.sections[i].a1, clean.sections[i].a1) << i;
+        EXPECT_EQ (chain.sections[i].a1(), clean.sections[i].a1()) << i;
         EXPECT_EQ (chain.sections[i].glideRemaining, 0) << i;
     }
 
@@ -310,4 +315,114 @@ TEST (DspShimmer, NonFiniteRateHoldsThePhase)
     lfo.sampleRate = 0.0;
     lfo.controlStep();
     EXPECT_TRUE (std::isfinite (lfo.phase));
+}
+
+//==============================================================================
+namespace
+{
+    // The transposed direct form II of the same sections: what the lattice must
+    // sound like while nothing moves.
+    struct DirectFormChain
+    {
+        struct Section { double a1, a2, s1 = 0.0, s2 = 0.0; };
+        std::array<Section, RefractionChain::numSections> sections;
+
+        explicit DirectFormChain (const RefractionChain& chain)
+        {
+            std::array<double, RefractionChain::numSections> f {};
+            RefractionChain::sectionFrequencies (RefractionChain::bandEdges (chain.sampleRate, chain.centreHz,
+                                                                             chain.spread, chain.tilt, 0.0), f);
+
+            for (size_t i = 0; i < f.size(); ++i)
+                RefractionChain::sectionCoefficients (chain.sampleRate, f[i], 0.97 * chain.amount,
+                                                      sections[i].a1, sections[i].a2);
+        }
+
+        double process (double x)
+        {
+            for (auto& s : sections)
+            {
+                const double o = s.a2 * x + s.s1;
+                s.s1 = s.a1 * x - s.a1 * o + s.s2;
+                s.s2 = x - s.a2 * o;
+                x = o;
+            }
+
+            return x;
+        }
+    };
+}
+
+TEST (DspRefraction, AtRestTheLatticeSoundsLikeTheDirectForm)
+{
+    struct Case { double sampleRate, amount, centre, spread, tilt; };
+
+    for (const auto& c : { Case { 48000.0, 1.0, 1000.0, 6.0, -1.0 },
+                           Case { 48000.0, 0.5, 1000.0, 2.0, 0.0 },
+                           Case { 48000.0, 1.0, 20.0, 6.0, -1.0 },      // collapsed at 25 Hz
+                           Case { 48000.0, 1.0, 20000.0, 8.0, 1.0 },    // collapsed at 0.45 sr
+                           Case { 48000.0, 1.0, 20000.0, 0.5, -1.0 },
+                           Case { 44100.0, 0.9, 300.0, 8.0, 0.0 },
+                           Case { 96000.0, 1.0, 5000.0, 1.0, 1.0 },
+                           Case { 192000.0, 0.25, 1000.0, 6.0, -0.3 },
+                           Case { 22050.0, 1.0, 8000.0, 3.0, 0.5 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, amount " << c.amount << ", centre " << c.centre
+                                         << ", spread " << c.spread << ", tilt " << c.tilt);
+        RefractionChain chain;
+        chain.sampleRate = c.sampleRate;
+        chain.amount = c.amount;
+        chain.centreHz = c.centre;
+        chain.spread = c.spread;
+        chain.tilt = c.tilt;
+        chain.updateCoefficients (0.0, 0);
+        DirectFormChain oracle (chain);
+
+        juce::Random random (3);
+        double peak = 0.0, worst = 0.0;
+
+        for (int i = 0; i < 48000; ++i)
+        {
+            // Noise with a sine near full scale, so that every section rings.
+            const double x = 0.5 * std::sin (2.0 * pi * 220.0 * i / c.sampleRate) + 0.45 * (random.nextDouble() - 0.5);
+            const double expected = oracle.process (x);
+            peak = std::max (peak, std::abs (expected));
+            worst = std::max (worst, std::abs (chain.process (x) - expected));
+        }
+
+        EXPECT_LE (worst, 1.0e-9 * peak);
+    }
+}
+
+TEST (DspRefraction, NoTuningPathAddsEnergy)
+{
+    // Lossless rotations: whatever the lattice values do, the states plus the output
+    // never hold more energy than went in.
+    auto chain = makeChain (0.0);
+    juce::Random random (11);
+    double energyIn = 0.0, energyOut = 0.0;
+
+    for (int block = 0; block < 400; ++block)
+    {
+        chain.amount = random.nextDouble();
+        chain.centreHz = 20.0 + 20000.0 * random.nextDouble();
+        chain.spread = 0.5 + 7.5 * random.nextDouble();
+        chain.tilt = 2.0 * random.nextDouble() - 1.0;
+        chain.updateCoefficients (3.0 * random.nextDouble() - 1.5, 1 + random.nextInt (32));
+
+        for (int i = 0; i < 32; ++i)
+        {
+            const double x = random.nextDouble() - 0.5;
+            const double y = chain.process (x);
+            energyIn += x * x;
+            energyOut += y * y;
+        }
+
+        double stored = 0.0;
+
+        for (const auto& s : chain.sections)
+            stored += s.s0 * s.s0 + s.s1 * s.s1;
+
+        ASSERT_LE (energyOut + stored, energyIn * (1.0 + 1.0e-9)) << block;
+    }
 }

@@ -169,6 +169,8 @@ TEST (ProcessorState, HostileValuesRestoreToSoundValues)
         { "outGain",  "-Infinity", true,  0.0f },
         { "drive",    "1e999",     true,  0.0f },
         { "cutoff",   "1e30",      false, 20000.0f },   // finite: clamped into range
+        { "drive",    "1e39",      false, 1.0f },       // beyond float too, as a preset clamps it
+        { "outGain",  "-1e39",     false, -18.0f },
         { "cutoff",   "-5",        false, 20.0f },
         { "mix",      "abc",       false, 0.0f },       // no number reads as 0
         { "beamTrig", "7",         false, 2.0f },

@@ -59,10 +59,11 @@ TEST (StateRepair, RecognisesTheStateTagInAnyCase)
     }
 }
 
-TEST (StateRepair, UnusableValuesTakeTheDefault)
+TEST (StateRepair, UnusableValuesTakeTheDefaultAndHugeOnesTheRangeEnd)
 {
     StateTestProcessor processor;
     const auto fallback = defaultPlain (processor, "cutoff");
+    constexpr double top = 20000.0, bottom = 20.0;
 
     struct Case { const char* name; juce::var value; double expected; };
 
@@ -71,11 +72,12 @@ TEST (StateRepair, UnusableValuesTakeTheDefault)
         { "inf",                 "inf",          fallback },
         { "-inf",                "-inf",         fallback },
         { "overflow",            "1e999",        fallback },
-        { "beyond float",        "1e39",         fallback },
+        { "beyond float",        "1e39",         top },
+        { "beyond float, below", "-1e39",        bottom },
         { "long exponent",       "1e4294967297", fallback },   // the framework alone reads 10
         { "no value",            {},             fallback },
         { "NaN number",          std::numeric_limits<double>::quiet_NaN(), fallback },
-        { "huge number",         1.0e300,        fallback },
+        { "huge number",         1.0e300,        top },
         { "plain text number",   "440",          440.0 },
         { "blanks around it",    " 2500 ",       2500.0 },
         { "stored number",       523.25,         523.25 },
