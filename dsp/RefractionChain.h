@@ -27,8 +27,10 @@ struct AllpassSection
         static Lattice fromCoefficients (double a1, double a2) noexcept
         {
             const double k1 = a1 / (1.0 + a2);
-            return { k1, std::sqrt (std::max (0.0, 1.0 - k1 * k1)), a2, std::sqrt (std::max (0.0, 1.0 - a2 * a2)) };
+            return { k1, partner (k1), a2, partner (a2) };
         }
+
+        static double partner (double k) noexcept   { return std::sqrt (std::max (0.0, 1.0 - k * k)); }
 
         bool isFinite() const noexcept
         {
