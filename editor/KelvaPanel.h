@@ -186,6 +186,7 @@ public:
     KelvaProcessor& processor;
 
     juce::Image backgroundImage;                    // 1289 x 1220, stretched over the canvas
+    juce::Colour surroundColour;                    // the background's mean: what the editor shows beyond the panel
     juce::Image tallCapsuleImage;                   // 342 x 606
     juce::Image wideCapsuleImage;                   // 606 x 342
     juce::Image bevelRingImage;                     // 544 x 544, 4 px per unit
