@@ -299,6 +299,18 @@ void KelvaPanel::noteStep (int step)
 }
 
 //==============================================================================
+void KelvaPanel::paintBackground (juce::Graphics& g)
+{
+    // The filtered shrink of the background costs more than a blit of its
+    // device-resolution copy, and the background never changes.
+    const auto paintFiltered = [this] (juce::Graphics& bg) { vensa::drawImageFiltered (bg, backgroundImage, canvasArea); };
+
+    if (CachedLayer::isUsableScale (g.getInternalContext().getPhysicalPixelScaleFactor()))
+        backgroundLayer.draw (g, canvasArea, 1, paintFiltered);
+    else
+        paintFiltered (g);
+}
+
 void KelvaPanel::paint (juce::Graphics& g)
 {
     // Read once, so that the band, the refraction image and the overlay of one
@@ -315,17 +327,7 @@ void KelvaPanel::paint (juce::Graphics& g)
     };
 
     noteStep (1);
-    {
-        // The filtered shrink of the background costs more than a blit of its
-        // device-resolution copy, and the background never changes.
-        const auto canvas = getLocalBounds().toFloat();
-        const auto paintBackground = [this, canvas] (juce::Graphics& bg) { vensa::drawImageFiltered (bg, backgroundImage, canvas); };
-
-        if (CachedLayer::isUsableScale (g.getInternalContext().getPhysicalPixelScaleFactor()))
-            backgroundLayer.draw (g, canvas, 1, paintBackground);
-        else
-            paintBackground (g);
-    }
+    paintBackground (g);
 
     noteStep (2);
     const auto band = refractionBandFor (offset);
