@@ -50,7 +50,7 @@ namespace
 
     // The glow image: the plot area at half resolution.
     const auto glowTransform = juce::AffineTransform::translation (-plotLeft, -plotTop).scaled (0.5f);
-    const StripFiller::Mapping glowMapping { 0.5f, { -0.5f * plotLeft, -0.5f * plotTop }, {} };
+    const StripFiller::Mapping glowMapping { glowTransform.mat00, { glowTransform.mat02, glowTransform.mat12 }, {} };
 
     /** image made (or cleared, when it has the size and format already) to cover device. */
     void prepareDeviceImage (juce::Image& image, juce::Rectangle<int> device, juce::Image::PixelFormat format = juce::Image::ARGB)
