@@ -44,8 +44,8 @@ namespace
     };
 }
 
-void StripFiller::addLine (std::vector<EdgePoint>& points, bool rising, float x1, float y1, float x2, float y2, int width,
-                           int height, juce::Point<int> origin)
+void StripFiller::addLine (std::vector<std::vector<EdgePoint>>& rows, bool rising, float x1, float y1, float x2, float y2,
+                           int width, int height, juce::Point<int> origin)
 {
     // JUCE's edge table, step for step (juce_EdgeTable.cpp), with the image as its bounds.
     const auto topLimit = subPixels * origin.y, heightLimit = subPixels * height;
@@ -81,21 +81,36 @@ void StripFiller::addLine (std::vector<EdgePoint>& points, bool rising, float x1
     const double startX = 256.0f * x1;
     const double multiplier = (x2 - x1) / (y2 - y1);
     const auto stepSize = juce::jlimit (1, 256, 256 / (1 + (int) juce::jmin (std::abs (multiplier), 1024.0)));
-    const auto first = points.size();
+    // The points come top to bottom; each row wants them in the pass's x order.
+    const auto reversed = multiplier != 0.0 && (multiplier > 0.0) != rising;
+    firstRow = juce::jmin (firstRow, iy1 / subPixels);
+    lastRow = juce::jmax (lastRow, (iy2 - 1) / subPixels);
+    int row = -1;
+    std::size_t rowFirst = 0;
 
     do
     {
         const auto step = juce::jmin (stepSize, iy2 - iy1, 256 - (iy1 & 255));
         const auto x = juce::jlimit ((double) leftLimit, (double) (rightLimit - 1),
                                      startX + multiplier * ((iy1 + (step >> 1)) - startY));
-        points.push_back ({ juce::roundToInt (x) - leftLimit, iy1 / subPixels, direction * step });
+        const auto r = iy1 / subPixels;
+
+        if (r != row)
+        {
+            if (reversed && row >= 0)
+                std::reverse (rows[(size_t) row].begin() + (std::ptrdiff_t) rowFirst, rows[(size_t) row].end());
+
+            row = r;
+            rowFirst = rows[(size_t) row].size();
+        }
+
+        rows[(size_t) row].push_back ({ juce::roundToInt (x) - leftLimit, direction * step });
         iy1 += step;
     }
     while (iy1 < iy2);
 
-    // The points come top to bottom; the merge wants them in the pass's x order.
-    if (multiplier != 0.0 && (multiplier > 0.0) != rising)
-        std::reverse (points.begin() + (std::ptrdiff_t) first, points.end());
+    if (reversed && row >= 0)
+        std::reverse (rows[(size_t) row].begin() + (std::ptrdiff_t) rowFirst, rows[(size_t) row].end());
 }
 
 void StripFiller::fill (const juce::Image::BitmapData& dest, const Mapping& m, float x0, const float* lower,
@@ -107,16 +122,22 @@ void StripFiller::fill (const juce::Image::BitmapData& dest, const Mapping& m, f
     const auto s = m.scale;
     const auto deviceX = [&] (int i) { return s * (x0 + (float) i) + m.offset.x; };
     const auto deviceY = [&] (float y) { return s * y + m.offset.y; };
-    const auto add = [&] (std::vector<EdgePoint>& points, int i1, float y1, int i2, float y2)
+    const auto add = [&] (std::vector<std::vector<EdgePoint>>& rows, int i1, float y1, int i2, float y2)
     {
-        addLine (points, &points == &outward, deviceX (i1), deviceY (y1), deviceX (i2), deviceY (y2), dest.width, dest.height,
+        addLine (rows, &rows == &outward, deviceX (i1), deviceY (y1), deviceX (i2), deviceY (y2), dest.width, dest.height,
                  m.origin);
     };
 
+    if ((int) outward.size() < dest.height)
+    {
+        outward.resize ((size_t) dest.height);
+        back.resize ((size_t) dest.height);
+    }
+
     // The path's way out along lower (x rising), then back along upper with its
     // two closing edges (x falling).
-    outward.clear();
-    back.clear();
+    firstRow = dest.height;
+    lastRow = -1;
 
     for (int i = 1; i < n; ++i)
         add (outward, i - 1, lower[i - 1], i, lower[i]);
@@ -128,31 +149,16 @@ void StripFiller::fill (const juce::Image::BitmapData& dest, const Mapping& m, f
 
     add (back, 0, upper[0], 0, lower[0]);
 
-    // Group both by row, keeping their order (a counting sort).
-    const auto rows = dest.height;
-    rowStarts.assign ((size_t) (2 * rows + 1), 0);
-
-    for (const auto& p : outward)   ++rowStarts[(size_t) p.row + 1];
-    for (const auto& p : back)      ++rowStarts[(size_t) (rows + p.row) + 1];
-
-    for (size_t r = 1; r < rowStarts.size(); ++r)
-        rowStarts[r] += rowStarts[r - 1];
-
-    sorted.resize (outward.size() + back.size());
-    rowNext.assign (rowStarts.begin(), rowStarts.end());
-
-    for (const auto& p : outward)   sorted[(size_t) rowNext[(size_t) p.row]++] = p;
-    for (const auto& p : back)      sorted[(size_t) rowNext[(size_t) (rows + p.row)]++] = p;
-
     const Blender blender { dest, colour.getPixelARGB(), 0 };
 
-    for (int r = 0; r < rows; ++r)
+    for (int r = firstRow; r <= lastRow; ++r)
     {
         // Outward points rise in x, the points back fall: merge them into one rising run.
-        auto o = rowStarts[(size_t) r], oEnd = rowStarts[(size_t) r + 1];
-        auto bBegin = rowStarts[(size_t) (rows + r)], b = rowStarts[(size_t) (rows + r) + 1];
+        auto& out = outward[(size_t) r];
+        auto& ret = back[(size_t) r];
+        size_t o = 0, b = ret.size();
 
-        if (o == oEnd && bBegin == b)
+        if (out.empty() && ret.empty())
             continue;
 
         auto row = blender;
@@ -162,11 +168,14 @@ void StripFiller::fill (const juce::Image::BitmapData& dest, const Mapping& m, f
         // so the merged run is only nearly in order: an insertion sort finishes it.
         rowPoints.clear();
 
-        while (o < oEnd || b > bBegin)
+        while (o < out.size() || b > 0)
         {
-            const auto takeOutward = b == bBegin || (o < oEnd && sorted[(size_t) o].x <= sorted[(size_t) b - 1].x);
-            rowPoints.push_back (takeOutward ? sorted[(size_t) o++] : sorted[(size_t) --b]);
+            const auto takeOutward = b == 0 || (o < out.size() && out[o].x <= ret[b - 1].x);
+            rowPoints.push_back (takeOutward ? out[o++] : ret[--b]);
         }
+
+        out.clear();
+        ret.clear();
 
         for (size_t i = 1; i < rowPoints.size(); ++i)
             for (auto j = i; j > 0 && rowPoints[j].x < rowPoints[j - 1].x; --j)

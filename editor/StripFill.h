@@ -41,14 +41,15 @@ private:
     struct EdgePoint
     {
         int x;          // device x in 1/256 pixel, from the image's left
-        int row;
         int winding;
     };
 
-    std::vector<EdgePoint> outward, back, sorted;   // as generated, then grouped by row
-    std::vector<EdgePoint> rowPoints;               // one row's, in x order
-    std::vector<int> rowStarts, rowNext;            // per row: first point of outward, then of back
+    /** Per row of the image: the points of the way out, of the way back, and
+        one row's merged; the rows that the current strip touches. */
+    std::vector<std::vector<EdgePoint>> outward, back;
+    std::vector<EdgePoint> rowPoints;
+    int firstRow = 0, lastRow = -1;
 
-    void addLine (std::vector<EdgePoint>&, bool rising, float x1, float y1, float x2, float y2, int width, int height,
-                  juce::Point<int> origin);
+    void addLine (std::vector<std::vector<EdgePoint>>&, bool rising, float x1, float y1, float x2, float y2, int width,
+                  int height, juce::Point<int> origin);
 };
