@@ -41,9 +41,15 @@ juce::AffineTransform CachedLayer::renderTransform (juce::Point<float> offset, f
 
 void CachedLayer::blit (juce::Graphics& g, juce::Point<float> offset) const
 {
+    drawDeviceImage (g, image, deviceBounds, scale, offset);
+}
+
+void CachedLayer::drawDeviceImage (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> device, float s,
+                                   juce::Point<float> offset, float opacity)
+{
     const juce::Graphics::ScopedSaveState saved (g);
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (image, juce::AffineTransform::translation ((float) deviceBounds.getX(), (float) deviceBounds.getY())
-                                       .scaled (1.0f / scale)
+    g.setOpacity (opacity);
+    g.drawImageTransformed (image, juce::AffineTransform::translation ((float) device.getX(), (float) device.getY())
+                                       .scaled (1.0f / s)
                                        .translated (-offset.x, -offset.y));
 }

@@ -60,6 +60,15 @@ public:
     /** True for a scale the caches render at: finite, above 0 and at most maximumScale. */
     static bool isUsableScale (float s) noexcept;
 
+    /** The transform that paints design units onto the pixels of an image
+        covering device at scale s. */
+    static juce::AffineTransform renderTransform (juce::Point<float> offset, float s, juce::Rectangle<int> device) noexcept;
+
+    /** Draws an image made at scale s for the device pixels device onto them,
+        pixel for pixel, at the given opacity. */
+    static void drawDeviceImage (juce::Graphics&, const juce::Image&, juce::Rectangle<int> device, float s,
+                                 juce::Point<float> offset = {}, float opacity = 1.0f);
+
     /** A content key for a layer showing text in one of two states: the text's
         64-bit hash times 2 (mod 2^64), plus 1 when flag is set. */
     static std::uint64_t textKey (const juce::String& text, bool flag) noexcept;
@@ -72,6 +81,5 @@ public:
 private:
     bool needsRender (std::uint64_t contentKey, float s, juce::Rectangle<int> device) const noexcept;
     static juce::Image makeImage (juce::Rectangle<int> device);
-    static juce::AffineTransform renderTransform (juce::Point<float> offset, float s, juce::Rectangle<int> device) noexcept;
     void blit (juce::Graphics&, juce::Point<float> offset) const;
 };

@@ -140,6 +140,7 @@ KelvaEditor::KelvaEditor (KelvaProcessor& p, std::shared_ptr<const EditorClock> 
 {
     setLookAndFeel (&menuStyle);
     tooltipWindow.setLookAndFeel (&tooltipStyle);
+    setOpaque (true);
     addAndMakeVisible (panel);
 
     addControl ("cutoff",          { 35, 199, 94, 94 },    Kind::knob);
@@ -242,6 +243,16 @@ void KelvaEditor::addAction (const juce::String& text, juce::Rectangle<int> boun
 }
 
 //==============================================================================
+void KelvaEditor::paint (juce::Graphics& g)
+{
+    // Left out: what the panel surely covers (its stretched background fades over
+    // its last pixel), so that the editor's paint costs nothing on the panel's repaints.
+    const auto s = panel.getTransform().mat00;   // a uniform scale
+    g.excludeClipRegion ({ (int) std::floor ((float) KelvaPanel::designWidth * s) - 1,
+                           (int) std::floor ((float) KelvaPanel::designHeight * s) - 1 });
+    g.fillAll (panel.surroundColour);
+}
+
 void KelvaEditor::resized()
 {
     const auto s = std::min ((float) getHeight() / 457.0f, (float) getWidth() / 495.0f);

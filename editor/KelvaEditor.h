@@ -68,6 +68,9 @@ public:
     explicit KelvaEditor (KelvaProcessor&, std::shared_ptr<const EditorClock> clock = {});
     ~KelvaEditor() override;
 
+    /** Paints what the scaled panel leaves of the editor: a partly covered last
+        column or row, and the strip of a size off the canvas's aspect ratio. */
+    void paint (juce::Graphics&) override;
     void resized() override;
 
     /** One refresh tick (normally called by the timer). */

@@ -33,6 +33,28 @@ namespace
         { 389, 378, 43, 43 },   // outGain
     };
 
+    /** The mean colour of an image, opaque; fallback for an image without pixels. */
+    juce::Colour meanOpaqueColour (const juce::Image& image, juce::Colour fallback)
+    {
+        if (! image.isValid())
+            return fallback;
+
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+        double sum[3] {};
+
+        for (int y = 0; y < data.height; ++y)
+            for (int x = 0; x < data.width; ++x)
+            {
+                const auto c = data.getPixelColour (x, y);
+                sum[0] += c.getFloatRed();
+                sum[1] += c.getFloatGreen();
+                sum[2] += c.getFloatBlue();
+            }
+
+        const auto n = (double) data.width * (double) data.height;
+        return juce::Colour::fromFloatRGBA ((float) (sum[0] / n), (float) (sum[1] / n), (float) (sum[2] / n), 1.0f);
+    }
+
     juce::Path outlineOf (const std::unique_ptr<juce::Drawable>& drawable)
     {
         return drawable != nullptr ? drawable->getOutlineAsPath() : juce::Path();
@@ -71,6 +93,7 @@ KelvaPanel::KelvaPanel (KelvaProcessor& p, const PanelResourceLookup& lookup)
                     juce::Colour (0xff79e6b4), juce::Colour (0xff6cc6ff), juce::Colour (0xffa892ff) }
 {
     backgroundImage = panel_resources::loadImage (lookup, panel_resources::background);
+    surroundColour = meanOpaqueColour (backgroundImage, vensa::palette::background);
 
     // The first editor of the process builds the big knob's frames here, not in its first paint.
     skin::graphite::SculptedTimeKnob::shared();
@@ -276,6 +299,18 @@ void KelvaPanel::noteStep (int step)
 }
 
 //==============================================================================
+void KelvaPanel::paintBackground (juce::Graphics& g)
+{
+    // The filtered shrink of the background costs more than a blit of its
+    // device-resolution copy, and the background never changes.
+    const auto paintFiltered = [this] (juce::Graphics& bg) { vensa::drawImageFiltered (bg, backgroundImage, canvasArea); };
+
+    if (CachedLayer::isUsableScale (g.getInternalContext().getPhysicalPixelScaleFactor()))
+        backgroundLayer.draw (g, canvasArea, 1, paintFiltered);
+    else
+        paintFiltered (g);
+}
+
 void KelvaPanel::paint (juce::Graphics& g)
 {
     // Read once, so that the band, the refraction image and the overlay of one
@@ -292,17 +327,7 @@ void KelvaPanel::paint (juce::Graphics& g)
     };
 
     noteStep (1);
-    {
-        // The filtered shrink of the background costs more than a blit of its
-        // device-resolution copy, and the background never changes.
-        const auto canvas = getLocalBounds().toFloat();
-        const auto paintBackground = [this, canvas] (juce::Graphics& bg) { vensa::drawImageFiltered (bg, backgroundImage, canvas); };
-
-        if (CachedLayer::isUsableScale (g.getInternalContext().getPhysicalPixelScaleFactor()))
-            backgroundLayer.draw (g, canvas, 1, paintBackground);
-        else
-            paintBackground (g);
-    }
+    paintBackground (g);
 
     noteStep (2);
     const auto band = refractionBandFor (offset);

@@ -11,6 +11,7 @@
 #include "editor/PanelResources.h"
 #include "editor/RefractionVisual.h"
 #include "editor/ResponseAnalysis.h"
+#include "editor/StripFill.h"
 #include "lookandfeel/BarComboLookAndFeel.h"
 #include "lookandfeel/GraphiteKnobLookAndFeel.h"
 
@@ -126,6 +127,7 @@ public:
     // Response display (ResponseDisplay.cpp).
     void paintResponseDisplay (juce::Graphics&);
     void drawResponseFrame (juce::Graphics&, juce::Rectangle<float> frame) const;
+    void drawPlotBackground (juce::Graphics&) const;
     void drawCurveTrails (juce::Graphics&, const juce::Path& curve, const std::array<float, 456>& curveY, bool live);
     juce::ColourGradient makeBandGradient (float startX, float endX, float y, float alpha) const;
 
@@ -186,6 +188,7 @@ public:
     KelvaProcessor& processor;
 
     juce::Image backgroundImage;                    // 1289 x 1220, stretched over the canvas
+    juce::Colour surroundColour;                    // the background's mean: what the editor shows beyond the panel
     juce::Image tallCapsuleImage;                   // 342 x 606
     juce::Image wideCapsuleImage;                   // 606 x 342
     juce::Image bevelRingImage;                     // 544 x 544, 4 px per unit
@@ -235,11 +238,24 @@ public:
 
     juce::Image shimmerGlow, shimmerGlowBlurred;
 
+    /** The response plot at device resolution, painted on a copy of plotBaseLayer
+        (what lies under its moving parts) with the shimmer strips filled
+        straight into its pixels by stripFiller; the blur's scratch rows. */
+    juce::Image plotLayer;
+    CachedLayer plotBaseLayer;
+    StripFiller stripFiller;
+    std::vector<float> blurScratch;
+
+    /** Test hook: while set, the shimmer bands and the trails are painted with
+        JUCE's own path fills and strokes, the picture the faster paint follows. */
+    bool referenceFills = false;
+
     double animationClock = 0.0;                    // seconds
     double lastCurveSnapshotTime = -1.0;
     std::array<CurveTrail, 6> curveTrails;
     std::array<float, 456> previousCurveY {};
     juce::Path previousCurve;
+    juce::Path curvePath, curveFillPath, bandPath;  // reused by every paint, so that a frame allocates nothing
     std::uint64_t trailCounter = 0;
 
     const std::array<juce::Colour, 6> bandColours;
@@ -252,6 +268,7 @@ public:
 
 private:
     RefractionBand refractionBandFor (float shimmerOffset) const;
+    void paintBackground (juce::Graphics&);
     void paintKnobShadows (juce::Graphics&);
     void paintRefractionImage (juce::Graphics&, float offset);
     void paintTilt (juce::Graphics&) const;

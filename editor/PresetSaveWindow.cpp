@@ -27,14 +27,22 @@ PresetSaveWindow::PresetSaveWindow (juce::Component* ownerComponent, const Prese
     addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
     addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
 
+    if (auto* cancel = findButtonByText (*this, "Cancel"))
+        cancel->setExplicitFocusOrder (2);
+
     if (auto* save = findButtonByText (*this, "Save"))
     {
+        save->setExplicitFocusOrder (3);
         save->setColour (juce::TextButton::textColourOffId, colours.accentText);
         save->setEnabled (false);
     }
 
+    // AlertWindow outlines an added field itself and puts its buttons first in
+    // the focus order: the look-and-feel's outline and the field's focus win here.
     if (auto* field = getTextEditor ("name"))
     {
+        field->removeColour (juce::TextEditor::outlineColourId);
+        field->setExplicitFocusOrder (1);
         field->setFont (juce::Font (12.0f));
         field->setIndents (8, 6);
         field->setTitle ("Preset name");

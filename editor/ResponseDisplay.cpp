@@ -1,6 +1,7 @@
 #include "editor/ResponseDisplay.h"
 #include "editor/KelvaPanel.h"
 
+#include "editor/CachedLayer.h"
 #include "editor/ControlPainters.h"
 #include "lookandfeel/FontHelpers.h"
 #include "lookandfeel/Palette.h"
@@ -8,6 +9,7 @@
 #include "state/ParameterText.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace
@@ -41,6 +43,24 @@ namespace
         if (mode == 0.5f)  return ModeKind::band;
         if (mode == 1.0f)  return ModeKind::high;
         return ModeKind::morph;
+    }
+
+    const juce::Rectangle<float> plotArea { plotLeft, plotTop, plotRight - plotLeft, plotBottom - plotTop };
+    const juce::Rectangle<float> responseFrame { 10.0f, 48.0f, 475.0f, 110.0f };
+
+    // The glow image: the plot area at half resolution.
+    const auto glowTransform = juce::AffineTransform::translation (-plotLeft, -plotTop).scaled (0.5f);
+    const StripFiller::Mapping glowMapping { glowTransform.mat00, { glowTransform.mat02, glowTransform.mat12 }, {} };
+
+    /** image made (or cleared, when it has the size and format already) to cover device. */
+    void prepareDeviceImage (juce::Image& image, juce::Rectangle<int> device, juce::Image::PixelFormat format = juce::Image::ARGB)
+    {
+        const auto w = juce::jmax (1, device.getWidth()), h = juce::jmax (1, device.getHeight());
+
+        if (image.isValid() && image.getWidth() == w && image.getHeight() == h && image.getFormat() == format)
+            image.clear (image.getBounds());
+        else
+            image = juce::Image (format, w, h, true, juce::SoftwareImageType());
     }
 
     /** A closed polygon along lower from column 0 to 455 and back along upper. */
@@ -106,7 +126,7 @@ namespace response_display
         return "BEND " + juce::String (amount * 100.0f, 2).paddedLeft ('0', 6) + "%";
     }
 
-    void blurGlow (const juce::Image& source, juce::Image& destination)
+    void blurGlow (const juce::Image& source, juce::Image& destination, std::vector<float>& scratch)
     {
         constexpr int taps = 9, centre = taps / 2;
 
@@ -128,7 +148,8 @@ namespace response_display
             w /= sum;
 
         const auto width = source.getWidth(), height = source.getHeight();
-        std::vector<float> rows ((size_t) (width * height * 4), 0.0f);
+        scratch.assign ((size_t) (width * height * 4), 0.0f);
+        auto& rows = scratch;
 
         {
             const juce::Image::BitmapData src (source, juce::Image::BitmapData::readOnly);
@@ -186,7 +207,7 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
     const auto displayRate = processor.displaySampleRate.load (std::memory_order_relaxed);
     const double sr = displayRate > 8000.0f ? (double) displayRate : 8000.0;   // NaN-safe
 
-    drawResponseFrame (g, { 10.0f, 48.0f, 475.0f, 110.0f });
+    drawResponseFrame (g, responseFrame);
 
     // Header and status.
     drawLabelText (g, "RESPONSE", { 20.0f, 53.0f, 65.0f, 12.0f }, 8.5f, mutedColour, juce::Justification::centredLeft);
@@ -203,27 +224,39 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
         const juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (20, 72, 455, 55);
 
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff193341).withAlpha (0.3f), 247.0f, 94.0f,
-                                                 juce::Colours::transparentBlack, 247.0f, 129.0f, false));
-        g.fillRect (juce::Rectangle<int> (20, 72, 455, 55));
+        // The plot is painted into device pixels of its own (its clip's, whole
+        // pixels), on a cached copy of what lies under its moving parts, so that
+        // the strips can be filled straight into them.
+        const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto direct = ! referenceFills && CachedLayer::isUsableScale (pixelScale) && ! g.isClipEmpty();
+        const auto plotDevice = CachedLayer::deviceRectangle (plotArea, {}, pixelScale);
+        std::optional<juce::Graphics> plotGraphics;
 
-        g.setColour (mutedColour.withAlpha (0.1f));
-        for (const auto f : { 100.0, 1000.0, 10000.0 })
+        if (direct)
         {
-            const auto x = frequencyToX (f);
-            g.drawLine (x, plotTop, x, plotBottom, 0.45f);
+            prepareDeviceImage (plotLayer, plotDevice);
+            plotGraphics.emplace (plotLayer);
+            plotGraphics->addTransform (CachedLayer::renderTransform ({}, pixelScale, plotDevice));
+            plotBaseLayer.draw (*plotGraphics, plotArea, 1, [this] (juce::Graphics& base)
+            {
+                paintBackground (base);
+                drawResponseFrame (base, responseFrame);
+                base.reduceClipRegion (20, 72, 455, 55);
+                drawPlotBackground (base);
+            });
+        }
+        else
+        {
+            drawPlotBackground (g);
         }
 
-        for (const auto dB : { 0.0, -24.0 })
-        {
-            const auto y = responseDecibelsToY (dB);
-            g.drawLine (plotLeft, y, plotRight, y, 0.4f);
-        }
+        auto& pg = direct ? *plotGraphics : g;
 
         // The curve, with the wobble of the refraction bands per column.
         std::array<float, numColumns> curveY;
         std::array<float, numColumns> wobble;
-        juce::Path curve;
+        auto& curve = curvePath;
+        curve.clear();
         curve.preallocateSpace (3 * numColumns);
 
         const auto gain = std::pow (10.0, (double) plainValue ("outGain") / 20.0);
@@ -264,15 +297,17 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
             }
         }
 
-        auto fill = curve;
+        auto& fill = curveFillPath;
+        fill.clear();
+        fill.addPath (curve);
         fill.lineTo (plotRight, plotBottom);
         fill.lineTo (plotLeft, plotBottom);
         fill.closeSubPath();
-        g.setGradientFill (juce::ColourGradient (accentColour.withAlpha (0.09f), 247.0f, 90.0f,
-                                                 accentColour.withAlpha (0.0f), 247.0f, 127.0f, false));
-        g.fillPath (fill);
+        pg.setGradientFill (juce::ColourGradient (accentColour.withAlpha (0.09f), 247.0f, 90.0f,
+                                                  accentColour.withAlpha (0.0f), 247.0f, 127.0f, false));
+        pg.fillPath (fill);
 
-        drawCurveTrails (g, curve, curveY, live);
+        drawCurveTrails (pg, curve, curveY, live);
 
         // A repaint that misses the plot (the strip of it next to the refraction
         // area, say) keeps the trails in step above and stops here.
@@ -313,7 +348,7 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
                     }
                 }
 
-                juce::Path band;
+                auto& band = bandPath;
 
                 // The soft glow at half resolution in design units, whatever the device scale.
                 if (shimmerGlow.isNull())
@@ -324,9 +359,10 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
 
                 shimmerGlow.clear (shimmerGlow.getBounds());
 
+                if (referenceFills)
                 {
                     juce::Graphics glow (shimmerGlow);
-                    glow.addTransform (juce::AffineTransform::translation (-20.0f, -72.0f).scaled (0.5f));
+                    glow.addTransform (glowTransform);
 
                     for (int k = 0; k < numShimmerBands; ++k)
                     {
@@ -335,42 +371,77 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
                         glow.fillPath (band);
                     }
                 }
+                else
+                {
+                    const juce::Image::BitmapData glowPixels (shimmerGlow, juce::Image::BitmapData::readWrite);
 
-                blurGlow (shimmerGlow, shimmerGlowBlurred);
+                    for (int k = 0; k < numShimmerBands; ++k)
+                        stripFiller.fill (glowPixels, glowMapping, plotLeft, edges[(size_t) k].data(), edges[(size_t) k + 1].data(),
+                                          numColumns, shimmerBandColours[k].withAlpha (0.9f * intensity));
+                }
 
-                g.setOpacity (0.8f);
-                g.drawImage (shimmerGlowBlurred, { 20.0f, 72.0f, 456.0f, 56.0f }, juce::RectanglePlacement::stretchToFit);
-                g.setOpacity (1.0f);
+                blurGlow (shimmerGlow, shimmerGlowBlurred, blurScratch);
+
+                pg.setOpacity (0.8f);
+                pg.drawImage (shimmerGlowBlurred, { 20.0f, 72.0f, 456.0f, 56.0f }, juce::RectanglePlacement::stretchToFit);
+                pg.setOpacity (1.0f);
 
                 // The crisp bands, five strips each, brightest and whitest along the middle.
-                std::array<float, numColumns> lower, upper;
-
-                for (int k = 0; k < numShimmerBands; ++k)
+                const auto forEachStrip = [&] (auto&& fillStrip)
                 {
-                    const auto& e0 = edges[(size_t) k];
-                    const auto& e1 = edges[(size_t) k + 1];
+                    std::array<float, numColumns> lower, upper;
 
-                    for (int j = 0; j < 5; ++j)
+                    for (int k = 0; k < numShimmerBands; ++k)
                     {
-                        const auto s = 1.0f - (float) std::abs (j - 2) / 2.5f;
-                        const auto colour = shimmerBandColours[k].interpolatedWith (juce::Colours::white, 0.22f * s)
-                                                                 .withAlpha (intensity * (0.3f + 0.43f * s));
+                        const auto& e0 = edges[(size_t) k];
+                        const auto& e1 = edges[(size_t) k + 1];
 
-                        if (colour.isTransparent())
-                            continue;
-
-                        for (size_t i = 0; i < (size_t) numColumns; ++i)
+                        for (int j = 0; j < 5; ++j)
                         {
-                            const auto span = e1[i] - e0[i];
-                            lower[i] = e0[i] + ((float) j / 5.0f) * span;
-                            upper[i] = e0[i] + ((float) (j + 1) / 5.0f) * span;
-                        }
+                            const auto s = 1.0f - (float) std::abs (j - 2) / 2.5f;
+                            const auto colour = shimmerBandColours[k].interpolatedWith (juce::Colours::white, 0.22f * s)
+                                                                     .withAlpha (intensity * (0.3f + 0.43f * s));
 
-                        g.setColour (colour);
-                        setBandPolygon (band, lower.data(), upper.data());
-                        g.fillPath (band);
+                            if (colour.isTransparent())
+                                continue;
+
+                            for (size_t i = 0; i < (size_t) numColumns; ++i)
+                            {
+                                const auto span = e1[i] - e0[i];
+                                lower[i] = e0[i] + ((float) j / 5.0f) * span;
+                                upper[i] = e0[i] + ((float) (j + 1) / 5.0f) * span;
+                            }
+
+                            fillStrip (lower.data(), upper.data(), colour);
+                        }
                     }
+                };
+
+                if (direct)
+                {
+                    const juce::Image::BitmapData pixels (plotLayer, juce::Image::BitmapData::readWrite);
+                    const StripFiller::Mapping mapping { pixelScale, {}, plotDevice.getPosition() };
+
+                    forEachStrip ([&] (const float* lower, const float* upper, juce::Colour colour)
+                    {
+                        stripFiller.fill (pixels, mapping, plotLeft, lower, upper, numColumns, colour);
+                    });
                 }
+                else
+                {
+                    forEachStrip ([&] (const float* lower, const float* upper, juce::Colour colour)
+                    {
+                        g.setColour (colour);
+                        setBandPolygon (band, lower, upper);
+                        g.fillPath (band);
+                    });
+                }
+            }
+
+            if (direct)
+            {
+                plotGraphics.reset();
+                CachedLayer::drawDeviceImage (g, plotLayer, plotDevice, pixelScale);
             }
 
             // Glow strokes in plain stroke types: mitered joints, butt ends.
@@ -491,6 +562,28 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
 }
 
 //==============================================================================
+void KelvaPanel::drawPlotBackground (juce::Graphics& g) const
+{
+    using namespace response_display;
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff193341).withAlpha (0.3f), 247.0f, 94.0f,
+                                             juce::Colours::transparentBlack, 247.0f, 129.0f, false));
+    g.fillRect (juce::Rectangle<int> (20, 72, 455, 55));
+
+    g.setColour (mutedColour.withAlpha (0.1f));
+    for (const auto f : { 100.0, 1000.0, 10000.0 })
+    {
+        const auto x = frequencyToX (f);
+        g.drawLine (x, plotTop, x, plotBottom, 0.45f);
+    }
+
+    for (const auto dB : { 0.0, -24.0 })
+    {
+        const auto y = responseDecibelsToY (dB);
+        g.drawLine (plotLeft, y, plotRight, y, 0.4f);
+    }
+}
+
 void KelvaPanel::drawResponseFrame (juce::Graphics& g, juce::Rectangle<float> r) const
 {
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff14191d), r.getX(), r.getY(),
@@ -539,10 +632,17 @@ void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, co
         return;
     }
 
-    if (lastCurveSnapshotTime < 0.0)
+    // Copied into the paths' own storage: taking a trail allocates nothing once warm.
+    const auto keepCurve = [&curve, &curveY, this]
     {
         previousCurveY = curveY;
-        previousCurve = curve;
+        previousCurve.clear();
+        previousCurve.addPath (curve);
+    };
+
+    if (lastCurveSnapshotTime < 0.0)
+    {
+        keepCurve();
         lastCurveSnapshotTime = animationClock;
     }
     else if (animationClock - lastCurveSnapshotTime >= 0.025)
@@ -553,16 +653,23 @@ void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, co
 
         if (moved > 0.12f)
         {
-            curveTrails[(size_t) (trailCounter % curveTrails.size())] = { previousCurve, animationClock };
+            auto& trail = curveTrails[(size_t) (trailCounter % curveTrails.size())];
+            trail.path.clear();
+            trail.path.addPath (previousCurve);
+            trail.time = animationClock;
             ++trailCounter;
-            previousCurveY = curveY;
-            previousCurve = curve;
+            keepCurve();
         }
 
         lastCurveSnapshotTime = animationClock;
     }
 
-    for (const auto& trail : curveTrails)
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto direct = ! referenceFills && CachedLayer::isUsableScale (pixelScale);
+    const juce::Colour wide (0xff489cdb), narrow (0xff79c8f3);
+    const auto wideAlpha = 0.035f, narrowAlpha = 0.11f;
+
+    for (auto& trail : curveTrails)
     {
         const auto a = juce::jmin (1.0f, (float) std::exp (-(animationClock - trail.time) / 0.115));
 
@@ -570,16 +677,48 @@ void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, co
             continue;
 
         // A stroke whose alpha rounds to 0 leaves every pixel as it was.
-        const auto wideColour = juce::Colour (0xff489cdb).withAlpha (0.035f * a);
-        const auto narrowColour = juce::Colour (0xff79c8f3).withAlpha (0.11f * a);
+        const auto wideColour = wide.withAlpha (wideAlpha * a);
+        const auto narrowColour = narrow.withAlpha (narrowAlpha * a);
 
         if (wideColour.isTransparent() && narrowColour.isTransparent())
             continue;
 
+        if (! direct)
+        {
+            g.setColour (wideColour);
+            g.strokePath (trail.path, juce::PathStrokeType (3.3f));
+            g.setColour (narrowColour);
+            g.strokePath (trail.path, juce::PathStrokeType (0.7f));
+            continue;
+        }
+
+        // Each stroke's coverage is kept as an alpha image: filling through it
+        // gives the stroke's own pixels, without stroking the path again.
+        const auto device = CachedLayer::deviceRectangle (plotArea, {}, pixelScale);
+
+        if (! (trail.strokesScale == pixelScale) || trail.strokesDevice != device || ! (trail.strokesTime == trail.time))
+        {
+            for (auto [image, width] : { std::pair<juce::Image*, float> { &trail.wideStroke, 3.3f }, { &trail.narrowStroke, 0.7f } })
+            {
+                prepareDeviceImage (*image, device, juce::Image::SingleChannel);
+                juce::Graphics coverage (*image);
+                coverage.addTransform (CachedLayer::renderTransform ({}, pixelScale, device));
+                coverage.setColour (juce::Colours::white);
+                coverage.strokePath (trail.path, juce::PathStrokeType (width));
+            }
+
+            trail.strokesTime = trail.time;
+            trail.strokesScale = pixelScale;
+            trail.strokesDevice = device;
+        }
+
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (trail.path.getBounds().getSmallestIntegerContainer().expanded (3));
+        const auto toDevice = juce::AffineTransform::translation ((float) device.getX(), (float) device.getY()).scaled (1.0f / pixelScale);
         g.setColour (wideColour);
-        g.strokePath (trail.path, juce::PathStrokeType (3.3f));
+        g.drawImageTransformed (trail.wideStroke, toDevice, true);
         g.setColour (narrowColour);
-        g.strokePath (trail.path, juce::PathStrokeType (0.7f));
+        g.drawImageTransformed (trail.narrowStroke, toDevice, true);
     }
 }
 

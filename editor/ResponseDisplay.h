@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 /** The response display's level-to-height mapping: 0 dB at y 91, levels above
     12 dB compressed towards the top of the plot. Levels are limited to
     -120..80 dB first; NaN reads as the bottom of that range.
@@ -36,9 +38,10 @@ namespace response_display
         Gaussian of radius 1.8 gives over the whole of source (the weights are
         truncated at the borders, not renormalised), computed as two 9-tap passes,
         so a channel may differ from the kernel's by one. Both images must be
-        separate ARGB images of the same size, else nothing is written.
+        separate ARGB images of the same size, else nothing is written. scratch
+        holds the rows between the passes (it grows once, then is reused).
     */
-    void blurGlow (const juce::Image& source, juce::Image& destination);
+    void blurGlow (const juce::Image& source, juce::Image& destination, std::vector<float>& scratch);
 
     /** The height at which a readout of the given width at height 10 fits 63 units. */
     float readoutFontHeight (float widthAtHeight10) noexcept;

@@ -125,13 +125,11 @@ TEST (EditorPresetHost, AMusiciansSessionWithPresetsEndsCleanly)
     input.click (onScreen (*editor, { 243.0f, 22.5f }));
     EXPECT_NEAR (cutoff.getValue(), cutoffDefault, 1.0e-4f);
 
-    // Save "hostpad": the name field lies at the middle of the window, which is
-    // centred on the editor.
+    // Save "hostpad", typed as soon as the window is open: the name field has the focus.
     dragUp (input, *editor, cutoffCentre, 30.0f);
     const auto saved = cutoff.getValue();
     input.click (onScreen (*editor, { 273.0f, 22.5f }));
     pump (300);
-    input.click (editor->getScreenBounds().getCentre().translated (0, -10));
     input.type ("hostpad");
     input.tap (XK_Return);
     pump (300);

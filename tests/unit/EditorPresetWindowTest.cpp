@@ -148,6 +148,24 @@ TEST (EditorPresetWindow, SaveWindowLayoutAndItsSaveButton)
     auto* save = vensa::findButtonByText (*window, "Save");
     ASSERT_TRUE (field != nullptr && cancel != nullptr && save != nullptr);
 
+    // The name can be typed at once, and the field's outline is the look's in both states.
+    EXPECT_TRUE (field->hasKeyboardFocus (true));
+
+    const auto outlineOf = [field]
+    {
+        return field->createComponentSnapshot (field->getLocalBounds(), true, 1.0f).getPixelAt (field->getWidth() / 2, 0);
+    };
+    const auto near = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= 2 && std::abs (a.getGreen() - b.getGreen()) <= 2
+            && std::abs (a.getBlue() - b.getBlue()) <= 2 && std::abs (a.getAlpha() - b.getAlpha()) <= 2;
+    };
+
+    EXPECT_TRUE (near (outlineOf(), juce::Colour (0xff7cc4f0))) << outlineOf().toDisplayString (true);
+    cancel->grabKeyboardFocus();
+    EXPECT_TRUE (near (outlineOf(), juce::Colour (0xff4a5053))) << outlineOf().toDisplayString (true);
+    field->grabKeyboardFocus();
+
     EXPECT_EQ (field->getBounds(), juce::Rectangle<int> (20, 74, 320, 30));
     EXPECT_EQ (cancel->getBounds(), juce::Rectangle<int> (188, 138, 72, 28));
     EXPECT_EQ (save->getBounds(), juce::Rectangle<int> (272, 138, 72, 28));

@@ -249,7 +249,8 @@ TEST_F (ResponseDisplayTest, GlowImagesAreMadeOnceAsTwoSeparateImages)
     // Shared or mismatched images are refused, as the library's kernel refuses them.
     auto shared = panel.shimmerGlow;
     const auto before = panel.shimmerGlow.getPixelAt (100, 14);
-    response_display::blurGlow (panel.shimmerGlow, shared);
+    std::vector<float> scratch;
+    response_display::blurGlow (panel.shimmerGlow, shared, scratch);
     EXPECT_EQ (panel.shimmerGlow.getPixelAt (100, 14), before);
 }
 
@@ -359,7 +360,10 @@ TEST_F (ResponseDisplayTest, TrailFadesOutAfterAboutHalfASecond)
         panel.animationClock = 10.0;
         panel.lastCurveSnapshotTime = 10.0;     // just compared: this draw takes nothing
         for (auto& trail : panel.curveTrails)
-            trail = { line, -10.0 };
+        {
+            trail.path = line;
+            trail.time = -10.0;
+        }
         panel.curveTrails[3].time = 10.0 - age;
 
         juce::Image image (juce::Image::ARGB, 495 * 4, 160 * 4, true);

@@ -2,6 +2,7 @@
 
 #include "unit/EditorWindowTestSupport.h"
 
+#include <cmath>
 #include <vector>
 
 using kelva_test::EditorHarness;
@@ -202,6 +203,55 @@ TEST (EditorWindow, PanelScalesUniformlyWithTheEditorSize)
         EXPECT_EQ (t.mat02, 0.0f);
         EXPECT_EQ (t.mat12, 0.0f);
         EXPECT_TRUE (h.editor->getTransform().isIdentity());
+    }
+}
+
+// The editor leaves no pixel unpainted, at the opening size (the scaled panel
+// ends at 593.56) and off the canvas's aspect, while the pixels the panel
+// covers wholly are the panel's own picture.
+TEST (EditorWindow, EditorPaintsItsWholeBoundsAroundAnUnchangedPanel)
+{
+    EditorHarness h;
+
+    for (const auto& [w, height] : { std::pair<int, int> { 594, 548 }, { 700, 548 }, { 594, 700 } })
+    {
+        SCOPED_TRACE (juce::String (w) + " x " + juce::String (height));
+        h.editor->setSize (w, height);
+
+        const auto editorPicture = h.editor->createComponentSnapshot (h.editor->getLocalBounds(), true, 1.0f);
+
+        juce::Image panelPicture (juce::Image::ARGB, w, height, true);
+        {
+            juce::Graphics g (panelPicture);
+            g.addTransform (h.panel().getTransform());
+            h.panel().paintEntireComponent (g, false);
+        }
+
+        int unpainted = 0, changed = 0, panelOpaque = 0;
+
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const auto pixel = editorPicture.getPixelAt (x, y);
+                unpainted += pixel.getAlpha() != 255 ? 1 : 0;
+
+                const auto panelPixel = panelPicture.getPixelAt (x, y);
+                if (panelPixel.getAlpha() == 255)
+                {
+                    ++panelOpaque;
+                    changed += pixel != panelPixel ? 1 : 0;
+                }
+            }
+
+        EXPECT_EQ (unpainted, 0);
+        EXPECT_EQ (changed, 0);
+        EXPECT_GE (panelOpaque, 593 * 547);
+
+        // Beyond the panel: its background's colour.
+        if (w > 594 || height > 548)
+        {
+            EXPECT_EQ (editorPicture.getPixelAt (w - 1, height - 1), h.panel().surroundColour);
+        }
     }
 }
 

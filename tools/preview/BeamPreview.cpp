@@ -20,7 +20,7 @@ bool writeBeamPreviews (const juce::File& dir)
     KelvaProcessor processor;
     KelvaPanel panel (processor);
     setPlain (processor, "beamLevel", -12.0f);
-    setPlain (processor, "beamSens", 0.6f);
+    setPlain (processor, "beamSens", -18.0f);
 
     const BeamLook looks[] = {
         { 0.0f, 0.0f, 0.0f, 0.8f, 4.0f, 0.0f, 0.0f }, { 1.0f, 0.0f, 0.0f, 0.8f, 4.0f, 0.0f, 0.4f },

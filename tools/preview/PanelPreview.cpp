@@ -16,7 +16,7 @@ static void makeBusy (KelvaProcessor& processor, KelvaPanel& panel)
              { "cutoff", 2400.0f }, { "res", 0.72f }, { "drive", 0.35f }, { "mode", 0.5f }, { "slope", 1.0f },
              { "mix", 0.85f }, { "outGain", 2.5f }, { "fan", 0.7f }, { "spread", 3.5f }, { "tilt", 0.3f },
              { "shimmer", 0.55f }, { "rate", 1.5f }, { "beamLevel", -9.0f }, { "beamTrig", 1.0f },
-             { "beamSens", 0.6f }, { "beamSource", 1.0f }, { "beamSourceAudio", 1.0f } })
+             { "beamSens", -18.0f }, { "beamSource", 1.0f }, { "beamSourceAudio", 1.0f } })
         setPlain (processor, id, value);
 
     processor.shimmerOffset[0] = 0.21f;
