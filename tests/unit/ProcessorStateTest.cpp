@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "support/ProcessorHarness.h"
+#include "support/TestData.h"
+
+#include "state/StateMigration.h"
+#include "state/StateRepair.h"
 
 #include <cmath>
 
@@ -27,6 +31,18 @@ namespace
     void restore (KelvaProcessor& p, const juce::MemoryBlock& block)
     {
         p.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    // The restore as it was before the strict reader: the framework's parser on the block.
+    void restoreAsBefore (KelvaProcessor& p, const juce::MemoryBlock& block)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        ASSERT_NE (xml, nullptr);
+        ASSERT_TRUE (adoptParameterStateTag (*xml));
+
+        const auto restored = repairParameterValues (migrateState (juce::ValueTree::fromXml (*xml)), p.presetState);
+        const juce::ScopedLock lock (p.presetState.stateLock);
+        p.presetState.replaceState (restored);
     }
 
     std::vector<float> rawValues (KelvaProcessor& p)
@@ -295,4 +311,67 @@ TEST (ProcessorState, NonFiniteParameterValuesAreSavedAsTheirDefault)
 
     EXPECT_FLOAT_EQ (plain (restored, "outGain"), defaultPlain (restored, "outGain"));
     EXPECT_FLOAT_EQ (plain (restored, "cutoff"), plain (p, "cutoff"));
+}
+
+// Real states saved by this version and in the forms older versions wrote.
+TEST (ProcessorState, SavedStatesOfEveryVersionRestoreAsBefore)
+{
+    const auto files = kelva_test::testDataFiles ("states", "*.state");
+    ASSERT_GE (files.size(), 5u);
+
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE (file.getFileName());
+        const auto block = kelva_test::bytesOf (file);
+
+        KelvaProcessor now, before;
+        restore (now, block);
+        restoreAsBefore (before, block);
+
+        EXPECT_EQ (rawValues (now), rawValues (before));
+        EXPECT_EQ (now.presetState.presetName, before.presetState.presetName);
+        EXPECT_EQ (stateOf (now), stateOf (before));
+    }
+}
+
+TEST (ProcessorState, HostileStatesAreRefusedWithNothingChanged)
+{
+    const auto blocks = kelva_test::hostileStateBlocks();
+    ASSERT_GT (blocks.size(), 20u);
+
+    for (const auto& [name, block] : blocks)
+    {
+        SCOPED_TRACE (name);
+
+        KelvaProcessor p;
+        p.presetState.getParameter ("cutoff")->setValueNotifyingHost (0.8f);
+        p.presetState.getParameter ("res")->setValueNotifyingHost (0.3f);
+        p.presetState.setPresetName ("Kept", nullptr);
+        const auto before = rawValues (p);
+        const auto saved = stateOf (p);
+
+        // A heap copy of exactly the block's size, so that a read past the end shows.
+        const std::vector<char> exact (block.begin(), block.end());
+        p.setStateInformation (exact.data(), (int) exact.size());
+
+        EXPECT_EQ (rawValues (p), before);
+        EXPECT_EQ (p.presetState.presetName, "Kept");
+        EXPECT_EQ (stateOf (p), saved);
+    }
+}
+
+// The framework's VST3 client can pass a size far beyond the data (a bogus
+// private-data trailer); the block's own header still bounds what is read.
+TEST (ProcessorState, AClaimedSizeBeyondTheBlockReadsOnlyWhatTheHeaderHolds)
+{
+    ProcessorHarness source;
+    source.set ("cutoff", 880.0f);
+    source.set ("beamTrig", 1.0f);
+    const auto block = stateOf (*source.processor);
+
+    const std::vector<char> exact (block.begin(), block.end());
+    KelvaProcessor p;
+    p.setStateInformation (exact.data(), (int) exact.size() + 1024 * 1024);
+
+    EXPECT_EQ (rawValues (p), rawValues (*source.processor));
 }
