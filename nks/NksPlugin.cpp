@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <string>
 
 namespace quorvel::nks
 {
@@ -247,7 +248,16 @@ void Plugin::buildNksMetadata() noexcept
 
         try
         {
-            metadataError = juce::String ("Quorvel NKS metadata: ") + juce::String::fromUTF8 (message);
+            // The kit's message quotes names from the record, and the framework's UTF-8
+            // reader runs past its buffer on invalid bytes: those are shown as '?'.
+            std::string text (message);
+
+            if (! juce::CharPointer_UTF8::isValidString (text.c_str(), (int) text.size()))
+                for (auto& c : text)
+                    if ((unsigned char) c >= 0x80)
+                        c = '?';
+
+            metadataError = juce::String ("Quorvel NKS metadata: ") + juce::String::fromUTF8 (text.c_str(), (int) text.size());
         }
         catch (...) {}
     };

@@ -3,16 +3,22 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+// libFuzzer's entry points, which every harness defines.
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
 
 namespace kelva_fuzz
 {
 
-/** The message manager the parameter state's timer needs, made once for the run. */
+/** The message manager the parameter state's timer needs, made once for the run
+    and never shut down: the harnesses' own statics outlive any exit-time shutdown. */
 inline void initialiseJuce()
 {
-    static const juce::ScopedJuceInitialiser_GUI juce;
+    juce::initialiseJuce_GUI();
 }
 
 /** Stops the run with a report: libFuzzer keeps the input that got here. */

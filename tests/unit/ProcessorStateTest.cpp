@@ -6,7 +6,9 @@
 #include "state/StateMigration.h"
 #include "state/StateRepair.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using kelva_test::ProcessorHarness;
 
@@ -374,4 +376,52 @@ TEST (ProcessorState, AClaimedSizeBeyondTheBlockReadsOnlyWhatTheHeaderHolds)
     p.setStateInformation (exact.data(), (int) exact.size() + 1024 * 1024);
 
     EXPECT_EQ (rawValues (p), rawValues (*source.processor));
+}
+
+// A host may restore a project state while the audio thread runs (run it under
+// ThreadSanitizer to see the two meet).
+TEST (ProcessorState, RestoringWhileProcessingKeepsTheAudioFinite)
+{
+    ProcessorHarness a, b;
+    a.set ("cutoff", 300.0f);
+    a.set ("res", 0.95f);
+    b.set ("cutoff", 9000.0f);
+    b.set ("beamLevel", 0.0f);
+    const juce::MemoryBlock states[] { stateOf (*a.processor), stateOf (*b.processor) };
+
+    ProcessorHarness h;
+    h.prepare();
+
+    std::atomic<bool> running { true }, finite { true };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (h.totalInputChannels(), 256);
+        juce::MidiBuffer midi;
+
+        while (running.load())
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (ch, i, 0.9f * std::sin (0.01f * (float) i));
+
+            h.processor->processBlock (buffer, midi);
+
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)))
+                        finite.store (false);
+        }
+    });
+
+    for (int i = 0; i < 200; ++i)
+    {
+        restore (*h.processor, states[i % 2]);
+        stateOf (*h.processor);
+    }
+
+    running.store (false);
+    audio.join();
+
+    EXPECT_TRUE (finite.load());
+    EXPECT_EQ (rawValues (*h.processor), rawValues (*b.processor));
 }
