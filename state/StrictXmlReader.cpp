@@ -7,55 +7,11 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace
 {
-    // Well-formed UTF-8 as RFC 3629 has it: no overlong forms, no surrogates,
-    // nothing above U+10FFFF, no sequence cut off by the end. NUL is refused
-    // too: it would end the text early for anything that reads it as a C string.
-    bool isStrictUtf8 (const unsigned char* text, std::size_t size) noexcept
-    {
-        std::size_t i = 0;
-
-        while (i < size)
-        {
-            const auto lead = text[i];
-
-            if (lead == 0)
-                return false;
-
-            if (lead < 0x80)
-            {
-                ++i;
-                continue;
-            }
-
-            std::size_t length = 0;
-            unsigned char low = 0x80, high = 0xbf;  // range of the second byte
-
-            if      (lead >= 0xc2 && lead <= 0xdf)  length = 2;
-            else if (lead == 0xe0)                  { length = 3; low = 0xa0; }
-            else if (lead == 0xed)                  { length = 3; high = 0x9f; }
-            else if (lead >= 0xe1 && lead <= 0xef)  length = 3;
-            else if (lead == 0xf0)                  { length = 4; low = 0x90; }
-            else if (lead == 0xf4)                  { length = 4; high = 0x8f; }
-            else if (lead >= 0xf1 && lead <= 0xf3)  length = 4;
-            else                                    return false;
-
-            if (size - i < length || text[i + 1] < low || text[i + 1] > high)
-                return false;
-
-            for (std::size_t k = 2; k < length; ++k)
-                if ((text[i + k] & 0xc0) != 0x80)
-                    return false;
-
-            i += length;
-        }
-
-        return true;
-    }
-
     /*  Builds the elements as expat reports them. Children are collected per
         open element and linked once it closes, since appending to the
         framework's child list walks it and would make wide files quadratic.
@@ -212,6 +168,50 @@ namespace
     }
 }
 
+// NUL is refused too: it would end the text early for anything that reads it as a C string.
+bool isStrictUtf8 (const void* data, std::size_t size) noexcept
+{
+    const auto* text = static_cast<const unsigned char*> (data);
+    std::size_t i = 0;
+
+    while (i < size)
+    {
+        const auto lead = text[i];
+
+        if (lead == 0)
+            return false;
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;  // range of the second byte
+
+        if      (lead >= 0xc2 && lead <= 0xdf)  length = 2;
+        else if (lead == 0xe0)                  { length = 3; low = 0xa0; }
+        else if (lead == 0xed)                  { length = 3; high = 0x9f; }
+        else if (lead >= 0xe1 && lead <= 0xef)  length = 3;
+        else if (lead == 0xf0)                  { length = 4; low = 0x90; }
+        else if (lead == 0xf4)                  { length = 4; high = 0x8f; }
+        else if (lead >= 0xf1 && lead <= 0xf3)  length = 4;
+        else                                    return false;
+
+        if (size - i < length || text[i + 1] < low || text[i + 1] > high)
+            return false;
+
+        for (std::size_t k = 2; k < length; ++k)
+            if ((text[i + k] & 0xc0) != 0x80)
+                return false;
+
+        i += length;
+    }
+
+    return true;
+}
+
 std::unique_ptr<juce::XmlElement> parseStrictXml (const void* data, std::size_t sizeInBytes)
 {
     if (data == nullptr || sizeInBytes > maximumXmlBytes)
@@ -225,7 +225,7 @@ std::unique_ptr<juce::XmlElement> parseStrictXml (const void* data, std::size_t 
         sizeInBytes -= 3;
     }
 
-    if (! isStrictUtf8 (reinterpret_cast<const unsigned char*> (text), sizeInBytes))
+    if (! isStrictUtf8 (text, sizeInBytes))
         return {};
 
     try

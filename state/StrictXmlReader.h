@@ -22,6 +22,12 @@ constexpr int maximumXmlDepth = 32;
 /** The most attributes one element may carry; ours carry at most three. */
 constexpr int maximumXmlAttributes = 256;
 
+/** True for well-formed UTF-8 (RFC 3629: no overlong forms, surrogates or
+    sequences cut off by the end) without a NUL. The framework's own check lets
+    overlong forms through, which its string class then misreads.
+*/
+bool isStrictUtf8 (const void* text, std::size_t sizeInBytes) noexcept;
+
 /** The document element of the UTF-8 text, or null when it is refused.
 
     Accepted: an optional UTF-8 byte-order mark, an optional leading XML

@@ -2,6 +2,7 @@
 
 #include "plugin/KelvaProcessor.h"
 #include "state/ParameterText.h"
+#include "state/StrictXmlReader.h"
 
 #include <cstdint>
 #include <cstring>
@@ -20,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     const auto* chars = reinterpret_cast<const char*> (data);
 
-    // Text reaches these functions as a juce::String, which holds valid UTF-8 only.
-    if (! juce::CharPointer_UTF8::isValidString (chars, (int) size))
+    // Text reaches these functions as a juce::String, which hosts and the editor
+    // fill with well-formed UTF-8 only (the framework misreads overlong forms).
+    if (! isStrictUtf8 (chars, size))
         return 0;
 
     const auto text = juce::String::fromUTF8 (chars, (int) size);
