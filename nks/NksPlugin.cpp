@@ -1,6 +1,7 @@
 #include "nks/NksPlugin.h"
 
 #include "nks/NksInterfaces.h"
+#include "state/StrictXmlReader.h"
 
 #include <atomic>
 #include <cstring>
@@ -249,10 +250,10 @@ void Plugin::buildNksMetadata() noexcept
         try
         {
             // The kit's message quotes names from the record, and the framework's UTF-8
-            // reader runs past its buffer on invalid bytes: those are shown as '?'.
+            // reader runs past its buffer on malformed bytes: those are shown as '?'.
             std::string text (message);
 
-            if (! juce::CharPointer_UTF8::isValidString (text.c_str(), (int) text.size()))
+            if (! isStrictUtf8 (text.data(), text.size()))
                 for (auto& c : text)
                     if ((unsigned char) c >= 0x80)
                         c = '?';

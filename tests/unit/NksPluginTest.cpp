@@ -216,6 +216,10 @@ TEST (NksPlugin, FailedBuildLeavesNoBytesAndIsNotRetried)
           [] (int& n, Plugin::MetadataFactory& f) { f = [&n] { ++n; auto m = makeNksMetadata(); m.parameterNavigation.groups[0].name = "\xe2\x82";
                                                                 m.parameterNavigation.groups[1].name = "\xe2\x82"; return m; }; },
           "Quorvel NKS metadata: two groups named \"??\"", 1 },
+        { "record breaking a rule with an overlong name",
+          [] (int& n, Plugin::MetadataFactory& f) { f = [&n] { ++n; auto m = makeNksMetadata(); m.parameterNavigation.groups[0].name = "\xc0\x80N";
+                                                                m.parameterNavigation.groups[1].name = "\xc0\x80N"; return m; }; },
+          "Quorvel NKS metadata: two groups named \"??N\"", 1 },
     };
 
     for (const auto& c : cases)
