@@ -177,7 +177,8 @@ TEST (StateStrictXmlReader, EveryStrictUtf8FormIsAccepted)
         EXPECT_EQ (read->getStringAttribute ("n"), juce::String::fromUTF8 (character));
     }
 
-    for (const auto* invalid : { "\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xe1\x80", "\xe1\x80\x41" })
+    // The overlong NUL is what the framework's own check lets through and its strings then misread.
+    for (const auto* invalid : { "\x80", "\xc0\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xe1\x80", "\xe1\x80\x41" })
     {
         auto block = memoryOf ("<PARAMS n=\"");
         block.append (invalid, std::strlen (invalid));
