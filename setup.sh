@@ -14,8 +14,9 @@ APT_PACKAGES=(
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev libasound2-dev
     fonts-dejavu-core xvfb xauth libxtst6
-    libmsgpack-dev
+    libmsgpack-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-14 libfuzzer-14-dev
 )
 
 install_deps()

@@ -1,10 +1,12 @@
 #include "nks/NksPlugin.h"
 
 #include "nks/NksInterfaces.h"
+#include "state/StrictXmlReader.h"
 
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <string>
 
 namespace quorvel::nks
 {
@@ -247,7 +249,16 @@ void Plugin::buildNksMetadata() noexcept
 
         try
         {
-            metadataError = juce::String ("Quorvel NKS metadata: ") + juce::String::fromUTF8 (message);
+            // The kit's message quotes names from the record, and the framework's UTF-8
+            // reader runs past its buffer on malformed bytes: those are shown as '?'.
+            std::string text (message);
+
+            if (! isStrictUtf8 (text.data(), text.size()))
+                for (auto& c : text)
+                    if ((unsigned char) c >= 0x80)
+                        c = '?';
+
+            metadataError = juce::String ("Quorvel NKS metadata: ") + juce::String::fromUTF8 (text.c_str(), (int) text.size());
         }
         catch (...) {}
     };

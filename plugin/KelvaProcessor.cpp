@@ -5,6 +5,7 @@
 #include "editor/KelvaEditor.h"
 #include "state/StateMigration.h"
 #include "state/StateRepair.h"
+#include "state/StrictXmlReader.h"
 
 #include <cmath>
 #include <limits>
@@ -444,11 +445,11 @@ void KelvaProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void KelvaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // Anything this short cannot hold the binary XML header.
-    if (data == nullptr || sizeInBytes <= 8)
+    if (sizeInBytes <= 0)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // Host data: never the framework's parser, which trusts the text.
+    const auto xml = parseXmlBlock (data, (std::size_t) sizeInBytes);
 
     // An older lower-case root is re-typed, or it would escape migration and the name listener.
     if (xml == nullptr || ! adoptParameterStateTag (*xml))

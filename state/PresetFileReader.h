@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/StrictXmlReader.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
@@ -8,19 +10,17 @@
 /*  Reads a preset file from disk without trusting it.
 
     Preset files come from anywhere (downloads, shared folders), so the reader
-    opens only regular files, reads a bounded number of bytes, and hands the
-    parser nothing but that text: no DTD, no external entities, no nesting deep
-    enough to exhaust the stack.
+    opens only regular files, reads a bounded number of bytes, and hands them
+    to the strict XML reader and nothing else.
 */
 
 /** The largest preset file that is read, in bytes. */
-constexpr std::size_t maximumPresetFileBytes = 1024 * 1024;
+constexpr std::size_t maximumPresetFileBytes = maximumXmlBytes;
 
 /** The tree held in a preset file, as written (not migrated), or an invalid tree
     when the file is refused: not a regular file (a symbolic link counts if it
-    leads to one), larger than maximumPresetFileBytes, not UTF-8 text (a UTF-8
-    byte-order mark is allowed), containing a DOCTYPE, not well-formed XML, or
-    with a root other than "PARAMS".
+    leads to one), larger than maximumPresetFileBytes, refused by
+    parseStrictXml, or with a root other than "PARAMS".
 
     Never blocks on special files and never throws. Call migrateState on the
     result before applying it.

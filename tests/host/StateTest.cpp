@@ -2,6 +2,7 @@
 
 #include "host/HostedKelva.h"
 #include "host/TestSignals.h"
+#include "support/TestData.h"
 
 namespace kelva_test
 {
@@ -162,6 +163,63 @@ TEST (HostState, DamagedStateLeavesParametersAndProcessingAlone)
         EXPECT_GT (peakOf (output), 1.0e-3f);
         EXPECT_EQ (kelva.parameter ("cutoff").getCurrentValueAsText(), "2.50 kHz");
     }
+}
+
+// Each hostile input of the tests' table, as the component state a project holds.
+TEST (HostState, HostileComponentStatesAreRefusedWithNothingChanged)
+{
+    const auto blocks = hostileStateBlocks();
+    ASSERT_GT (blocks.size(), 20u);
+
+    HostedKelva kelva;
+    kelva.setText ("cutoff", "2.5 kHz");
+    kelva.setText ("res", "0.7");
+    kelva.prepare();
+    const auto before = kelva.normalisedValues();
+
+    for (const auto& [name, block] : blocks)
+    {
+        SCOPED_TRACE (name);
+        kelva.restoreState (hostStateWithComponentState (block));
+        EXPECT_EQ (kelva.normalisedValues(), before);
+    }
+
+    kelva.release();
+    kelva.prepare();
+    EXPECT_TRUE (allFinite (kelva.process (makeNoise (2, 4800, 0.3f), 512)));
+    EXPECT_EQ (kelva.parameter ("cutoff").getCurrentValueAsText(), "2.50 kHz");
+}
+
+// The VST3 client subtracts a bogus private-data size from the state's size and
+// hands the plug-in a size about 1 MiB past the data; the block's own header
+// keeps the read inside it.
+TEST (HostState, ABogusPrivateDataTrailerStillReadsOnlyTheBlock)
+{
+    const auto withBogusTrailer = [] (juce::MemoryBlock state)
+    {
+        const auto claimedBeyond = (juce::uint64) (1024 * 1024);
+        const auto bogusSize = (juce::uint64) 0 - (claimedBeyond + trailerSize);
+        state.copyFrom (&bogusSize, state.getSize() - 15 - sizeof (bogusSize), sizeof (bogusSize));
+        return state;
+    };
+
+    HostedKelva source;
+    source.setText ("cutoff", "440");
+    source.setText ("beamDivision", "1/16");
+    source.prepare();
+
+    HostedKelva kelva;
+    kelva.restoreState (hostStateWithComponentState (withBogusTrailer (componentStateOf (source.saveState()))));
+    EXPECT_EQ (kelva.normalisedValues(), source.normalisedValues());
+
+    // The 49-byte form: a 17-byte root, its NUL and the trailer.
+    auto small = xmlBlockOf ({ "<PARAMS bad=\"1\"/>", 17 });
+    small.append (juce::MemoryBlock (9, true).getData(), 9);
+    small.append ("JUCEPrivateData", 15);
+    ASSERT_EQ (small.getSize(), 49u);
+
+    kelva.restoreState (hostStateWithComponentState (withBogusTrailer (small)));
+    EXPECT_EQ (kelva.parameter ("cutoff").getCurrentValueAsText(), HostedKelva().parameter ("cutoff").getCurrentValueAsText());
 }
 
 } // namespace

@@ -80,6 +80,10 @@ private:
 /** A component and its controller, created, initialised and connected as a host does. */
 class ConnectedPlugin
 {
+    // The SDK's host object ignores reference counting, so it is held by value
+    // and outlives the component and controller that were given it.
+    Vst::HostApplication hostApplication;
+
 public:
     ConnectedPlugin (IPluginFactory& factory, FIDString componentClass)
     {
@@ -90,7 +94,7 @@ public:
 
         component = owned (static_cast<Vst::IComponent*> (object));
 
-        if (component->initialize (host) != kResultOk)
+        if (component->initialize (&hostApplication) != kResultOk)
             return;
 
         componentInitialised = true;
@@ -106,7 +110,7 @@ public:
 
         controller = owned (static_cast<Vst::IEditController*> (object));
 
-        if (controller->initialize (host) != kResultOk)
+        if (controller->initialize (&hostApplication) != kResultOk)
             return;
 
         controllerInitialised = true;
@@ -141,7 +145,6 @@ public:
     IPtr<Vst::IEditController> controller;
 
 private:
-    IPtr<Vst::HostApplication> host = owned (new Vst::HostApplication());
     IPtr<Vst::IConnectionPoint> componentPoint, controllerPoint;
     bool componentInitialised = false, controllerInitialised = false;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#if KELVA_REALTIME_PROBE
 extern "C" void* __libc_malloc (std::size_t);
 extern "C" void* __libc_calloc (std::size_t, std::size_t);
 extern "C" void* __libc_realloc (void*, std::size_t);
@@ -71,6 +72,14 @@ extern "C" int pthread_mutex_trylock (pthread_mutex_t* m)
     noteLock();
     return next (m);
 }
+
+#else
+namespace
+{
+    constexpr std::size_t allocationCount = 0, lockCount = 0;
+    thread_local int armed = 0;
+}
+#endif
 
 //==============================================================================
 namespace kelva_test

@@ -145,15 +145,17 @@ TEST (KnobGraphite, TwoConcurrentFirstUsesGetTheSameObjects)
             const void* banks[2] {};
             const void* shadows[2] {};
 
+            // A look-and-feel is a message-thread object, so both are built on one
+            // thread; the other is first to ask for the profile-2 shadow meanwhile.
             std::thread threads[2];
-            for (int i = 0; i < 2; ++i)
-                threads[i] = std::thread ([i, &banks, &shadows]
-                {
-                    // One asks for the profile-2 shadow first: both are built in order anyway.
-                    shadows[i] = &GraphiteKnobLookAndFeel::shadowImage (i == 1);
-                    GraphiteKnobLookAndFeel look (i == 0 ? ordinaryAccent : outputAccent);
-                    banks[i] = look.getFrameBank().get();
-                });
+            threads[0] = std::thread ([&banks, &shadows]
+            {
+                shadows[0] = &GraphiteKnobLookAndFeel::shadowImage (false);
+                const GraphiteKnobLookAndFeel ordinary (ordinaryAccent), output (outputAccent);
+                banks[0] = ordinary.getFrameBank().get();
+                banks[1] = output.getFrameBank().get();
+            });
+            threads[1] = std::thread ([&shadows] { shadows[1] = &GraphiteKnobLookAndFeel::shadowImage (true); });
 
             for (auto& t : threads)
                 t.join();

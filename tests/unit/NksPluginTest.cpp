@@ -211,6 +211,15 @@ TEST (NksPlugin, FailedBuildLeavesNoBytesAndIsNotRetried)
         { "record breaking a rule",
           [] (int& n, Plugin::MetadataFactory& f) { f = [&n] { ++n; auto m = makeNksMetadata(); m.parameterNavigation.groups[0].name.clear(); return m; }; },
           "Quorvel NKS metadata: a group without a name", 1 },
+        // Found by the fuzzer: the message quotes the name, which is not valid UTF-8.
+        { "record breaking a rule with a name that is not UTF-8",
+          [] (int& n, Plugin::MetadataFactory& f) { f = [&n] { ++n; auto m = makeNksMetadata(); m.parameterNavigation.groups[0].name = "\xe2\x82";
+                                                                m.parameterNavigation.groups[1].name = "\xe2\x82"; return m; }; },
+          "Quorvel NKS metadata: two groups named \"??\"", 1 },
+        { "record breaking a rule with an overlong name",
+          [] (int& n, Plugin::MetadataFactory& f) { f = [&n] { ++n; auto m = makeNksMetadata(); m.parameterNavigation.groups[0].name = "\xc0\x80N";
+                                                                m.parameterNavigation.groups[1].name = "\xc0\x80N"; return m; }; },
+          "Quorvel NKS metadata: two groups named \"??N\"", 1 },
     };
 
     for (const auto& c : cases)

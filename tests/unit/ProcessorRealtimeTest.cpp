@@ -27,6 +27,9 @@ namespace
 // parameters move, the transport starts and stops and bypass toggles.
 TEST (ProcessorRealtime, ProcessBlockNeitherAllocatesNorLocks)
 {
+    if (! kelva_test::RealtimeProbe::isAvailable)
+        GTEST_SKIP() << "no allocation hooks under a sanitizer";
+
     const auto mono = juce::AudioChannelSet::mono();
     const auto stereo = juce::AudioChannelSet::stereo();
     const auto off = juce::AudioChannelSet::disabled();
@@ -101,6 +104,9 @@ TEST (ProcessorRealtime, ProcessBlockNeitherAllocatesNorLocks)
 // The probe itself must see what it is meant to catch, or the test above proves nothing.
 TEST (ProcessorRealtime, ProbeDetectsAllocationsAndLocks)
 {
+    if (! kelva_test::RealtimeProbe::isAvailable)
+        GTEST_SKIP() << "no allocation hooks under a sanitizer";
+
     kelva_test::RealtimeProbe probe;
 
     auto block = std::make_unique<std::vector<double>> (100);

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "support/ProcessorHarness.h"
+#include "support/TestData.h"
 
+#include "state/StateMigration.h"
+#include "state/StateRepair.h"
+
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using kelva_test::ProcessorHarness;
 
@@ -27,6 +33,18 @@ namespace
     void restore (KelvaProcessor& p, const juce::MemoryBlock& block)
     {
         p.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    // The restore as it was before the strict reader: the framework's parser on the block.
+    void restoreAsBefore (KelvaProcessor& p, const juce::MemoryBlock& block)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        ASSERT_NE (xml, nullptr);
+        ASSERT_TRUE (adoptParameterStateTag (*xml));
+
+        const auto restored = repairParameterValues (migrateState (juce::ValueTree::fromXml (*xml)), p.presetState);
+        const juce::ScopedLock lock (p.presetState.stateLock);
+        p.presetState.replaceState (restored);
     }
 
     std::vector<float> rawValues (KelvaProcessor& p)
@@ -297,4 +315,115 @@ TEST (ProcessorState, NonFiniteParameterValuesAreSavedAsTheirDefault)
 
     EXPECT_FLOAT_EQ (plain (restored, "outGain"), defaultPlain (restored, "outGain"));
     EXPECT_FLOAT_EQ (plain (restored, "cutoff"), plain (p, "cutoff"));
+}
+
+// Real states saved by this version and in the forms older versions wrote.
+TEST (ProcessorState, SavedStatesOfEveryVersionRestoreAsBefore)
+{
+    const auto files = kelva_test::testDataFiles ("states", "*.state");
+    ASSERT_GE (files.size(), 5u);
+
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE (file.getFileName());
+        const auto block = kelva_test::bytesOf (file);
+
+        KelvaProcessor now, before;
+        restore (now, block);
+        restoreAsBefore (before, block);
+
+        EXPECT_EQ (rawValues (now), rawValues (before));
+        EXPECT_EQ (now.presetState.presetName, before.presetState.presetName);
+        EXPECT_EQ (stateOf (now), stateOf (before));
+    }
+}
+
+TEST (ProcessorState, HostileStatesAreRefusedWithNothingChanged)
+{
+    const auto blocks = kelva_test::hostileStateBlocks();
+    ASSERT_GT (blocks.size(), 20u);
+
+    for (const auto& [name, block] : blocks)
+    {
+        SCOPED_TRACE (name);
+
+        KelvaProcessor p;
+        p.presetState.getParameter ("cutoff")->setValueNotifyingHost (0.8f);
+        p.presetState.getParameter ("res")->setValueNotifyingHost (0.3f);
+        p.presetState.setPresetName ("Kept", nullptr);
+        const auto before = rawValues (p);
+        const auto saved = stateOf (p);
+
+        // A heap copy of exactly the block's size, so that a read past the end shows.
+        const std::vector<char> exact (block.begin(), block.end());
+        p.setStateInformation (exact.data(), (int) exact.size());
+
+        EXPECT_EQ (rawValues (p), before);
+        EXPECT_EQ (p.presetState.presetName, "Kept");
+        EXPECT_EQ (stateOf (p), saved);
+    }
+}
+
+// The framework's VST3 client can pass a size far beyond the data (a bogus
+// private-data trailer); the block's own header still bounds what is read.
+TEST (ProcessorState, AClaimedSizeBeyondTheBlockReadsOnlyWhatTheHeaderHolds)
+{
+    ProcessorHarness source;
+    source.set ("cutoff", 880.0f);
+    source.set ("beamTrig", 1.0f);
+    const auto block = stateOf (*source.processor);
+
+    const std::vector<char> exact (block.begin(), block.end());
+    KelvaProcessor p;
+    p.setStateInformation (exact.data(), (int) exact.size() + 1024 * 1024);
+
+    EXPECT_EQ (rawValues (p), rawValues (*source.processor));
+}
+
+// A host may restore a project state while the audio thread runs (run it under
+// ThreadSanitizer to see the two meet).
+TEST (ProcessorState, RestoringWhileProcessingKeepsTheAudioFinite)
+{
+    ProcessorHarness a, b;
+    a.set ("cutoff", 300.0f);
+    a.set ("res", 0.95f);
+    b.set ("cutoff", 9000.0f);
+    b.set ("beamLevel", 0.0f);
+    const juce::MemoryBlock states[] { stateOf (*a.processor), stateOf (*b.processor) };
+
+    ProcessorHarness h;
+    h.prepare();
+
+    std::atomic<bool> running { true }, finite { true };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (h.totalInputChannels(), 256);
+        juce::MidiBuffer midi;
+
+        while (running.load())
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (ch, i, 0.9f * std::sin (0.01f * (float) i));
+
+            h.processor->processBlock (buffer, midi);
+
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)))
+                        finite.store (false);
+        }
+    });
+
+    for (int i = 0; i < 200; ++i)
+    {
+        restore (*h.processor, states[i % 2]);
+        stateOf (*h.processor);
+    }
+
+    running.store (false);
+    audio.join();
+
+    EXPECT_TRUE (finite.load());
+    EXPECT_EQ (rawValues (*h.processor), rawValues (*b.processor));
 }

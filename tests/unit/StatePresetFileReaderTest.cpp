@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "support/TestData.h"
 #include "unit/StatePresetTestSupport.h"
+#include "unit/StateTestProcessor.h"
 
 #include "state/PresetFileReader.h"
+#include "state/PresetFiles.h"
 
 using kelva_test::param;
 using kelva_test::presetXml;
@@ -51,9 +54,9 @@ TEST (StatePresetFileReader, ReadsValidFiles)
         { "with a UTF-8 BOM",          folder.writeBytes ("bom.kelvapreset", bytes ({ 0xef, 0xbb, 0xbf }, text)), "PARAM" },
         { "exactly at the size limit", folder.write ("limit.kelvapreset", presetOfSize (maximumPresetFileBytes)), "PARAM" },
         { "a link to a regular file",  folder.makeLink ("link.kelvapreset", folder.write ("target.xml", text)), "PARAM" },
-        { "comments, a PI and quotes",
+        { "comments and quotes",
           folder.write ("rich.kelvapreset", "<?xml version=\"1.0\"?><!-- <a><a> --><PARAMS note='x > y' other=\"a/>\">"
-                                                "<?pi <a>?><!-- </PARAMS> -->" + param ("res", "0.5") + "</PARAMS>"), "PARAM" },
+                                                "<!-- </PARAMS> -->" + param ("res", "0.5") + "</PARAMS>"), "PARAM" },
         { "as deep as allowed",        folder.write ("deep.kelvapreset", nested (31)), "a" },
     };
 
@@ -114,11 +117,57 @@ TEST (StatePresetFileReader, RefusesHostileFilesAtOnce)
         { "a comment in a tag",      folder.write ("tagcomment.kelvapreset", "<PARAMS <!-- x -->/>") },
         { "a gap after the bracket", folder.write ("gap.kelvapreset", "< PARAMS/>") },
         { "more closes than opens",  folder.write ("closes.kelvapreset", "<PARAMS/></a></a><PARAMS>") },
+        { "a processing instruction", folder.write ("pi.kelvapreset", "<PARAMS><?pi <a>?>" + valid + "</PARAMS>") },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         EXPECT_FALSE (readPresetFile (c.file).isValid());
+    }
+}
+
+// Files saved by this version and in the form older versions wrote.
+TEST (StatePresetFileReader, ProjectPresetFilesReadAsTheFrameworkReadThem)
+{
+    const auto files = kelva_test::testDataFiles ("presets", "*.kelvapreset");
+    ASSERT_GE (files.size(), 2u);
+
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE (file.getFileName());
+
+        const auto expected = juce::parseXML (file);
+        ASSERT_NE (expected, nullptr);
+
+        const auto tree = readPresetFile (file);
+        ASSERT_TRUE (tree.isValid());
+        EXPECT_TRUE (tree.isEquivalentTo (juce::ValueTree::fromXml (*expected)));
+    }
+}
+
+TEST (StatePresetFileReader, HostileFilesAreRefusedAndApplyNothing)
+{
+    TemporaryFolder folder;
+    kelva_test::StateTestProcessor processor;
+    processor.presetState.getParameter ("cutoff")->setValueNotifyingHost (0.8f);
+    processor.presetState.setPresetName ("Kept", nullptr);
+    processor.presetState.copyState();
+    processor.undoManager.clearUndoHistory();
+    const auto before = processor.presetState.copyState();
+
+    const auto files = kelva_test::testDataFiles ("hostile", "*.xml");
+    ASSERT_GT (files.size(), 20u);
+
+    for (const auto& source : files)
+    {
+        SCOPED_TRACE (source.getFileName());
+
+        const auto file = folder.writeBytes (source.getFileNameWithoutExtension() + presetFileExtension, kelva_test::bytesOf (source));
+        EXPECT_FALSE (readPresetFile (file).isValid());
+        EXPECT_FALSE (applyPresetFile (processor.presetState, processor.undoManager, file));
+
+        EXPECT_TRUE (processor.presetState.copyState().isEquivalentTo (before));
+        EXPECT_FALSE (processor.undoManager.canUndo());
     }
 }
