@@ -7,11 +7,84 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 namespace
 {
+    /*  The framework's writer turns every character it does not take as plain
+        text into a decimal character reference, even those XML forbids: C0
+        controls other than tab, line feed and return, and U+FFFE and U+FFFF.
+        A preset name can carry one (from a file name), and its state must still
+        restore. Such references are read as private-use stand-ins, which the
+        builder turns back into the characters.
+    */
+    constexpr juce::juce_wchar standInBase = 0x10ff00;
+
+    bool isForbiddenByXml (std::uint32_t c) noexcept
+    {
+        return (c >= 1 && c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xfffe || c == 0xffff;
+    }
+
+    juce::juce_wchar standInFor (std::uint32_t c) noexcept
+    {
+        return standInBase + (juce::juce_wchar) (c < 0x20 ? c : 0x20 + (c - 0xfffe));
+    }
+
+    juce::juce_wchar characterFor (juce::juce_wchar standIn) noexcept
+    {
+        const auto offset = standIn - standInBase;
+        return offset < 0x20 ? offset : 0xfffe + (offset - 0x20);
+    }
+
+    bool isStandIn (juce::juce_wchar c) noexcept    { return c > standInBase && c <= standInBase + 0x21; }
+
+    // The text with every forbidden decimal reference replaced; empty when there is none.
+    std::string withStandIns (const char* text, std::size_t size)
+    {
+        std::string result;
+        std::size_t copied = 0;
+
+        for (std::size_t i = 0; i + 3 < size; ++i)
+        {
+            if (text[i] != '&' || text[i + 1] != '#')
+                continue;
+
+            std::uint32_t value = 0;
+            std::size_t end = i + 2;
+
+            while (end < size && end < i + 10 && text[end] >= '0' && text[end] <= '9')
+                value = value * 10 + (std::uint32_t) (text[end++] - '0');
+
+            if (end == i + 2 || end >= size || text[end] != ';' || ! isForbiddenByXml (value))
+                continue;
+
+            result.append (text + copied, i - copied);
+            result += "&#" + std::to_string (standInFor (value)) + ";";
+            copied = end + 1;
+            i = end;
+        }
+
+        if (copied > 0)
+            result.append (text + copied, size - copied);
+
+        return result;
+    }
+
+    juce::String withCharactersForStandIns (const juce::String& value)
+    {
+        juce::String result;
+
+        for (auto p = value.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            result += isStandIn (c) ? characterFor (c) : c;
+        }
+
+        return result;
+    }
+
     /*  Builds the elements as expat reports them. Children are collected per
         open element and linked once it closes, since appending to the
         framework's child list walks it and would make wide files quadratic.
@@ -19,7 +92,7 @@ namespace
     class TreeBuilder
     {
     public:
-        explicit TreeBuilder (XML_Parser p) noexcept : parser (p) {}
+        TreeBuilder (XML_Parser p, bool hasStandIns) noexcept : parser (p), standIns (hasStandIns) {}
 
         void refuse() noexcept
         {
@@ -43,7 +116,8 @@ namespace
                 if (++count > maximumXmlAttributes)
                     return refuse();
 
-                element->setAttribute (juce::Identifier (attributes[0]), juce::String::fromUTF8 (attributes[1]));
+                const auto value = juce::String::fromUTF8 (attributes[1]);
+                element->setAttribute (juce::Identifier (attributes[0]), standIns ? withCharactersForStandIns (value) : value);
             }
 
             open.push_back ({ std::move (element), {} });
@@ -79,6 +153,7 @@ namespace
         };
 
         XML_Parser parser;
+        const bool standIns;
         std::vector<OpenElement> open;
         std::unique_ptr<juce::XmlElement> root;
         bool refused = false;
@@ -142,7 +217,7 @@ namespace
         void operator() (XML_Parser p) const noexcept   { XML_ParserFree (p); }
     };
 
-    std::unique_ptr<juce::XmlElement> parse (const char* text, std::size_t size)
+    std::unique_ptr<juce::XmlElement> parse (const char* text, std::size_t size, bool hasStandIns)
     {
         // The encoding given here overrides whatever the declaration claims.
         const std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter> parser (XML_ParserCreate ("UTF-8"));
@@ -150,7 +225,7 @@ namespace
         if (parser == nullptr)
             return {};
 
-        TreeBuilder builder (parser.get());
+        TreeBuilder builder (parser.get(), hasStandIns);
 
         XML_SetUserData (parser.get(), &builder);
         XML_SetElementHandler (parser.get(), onStart, onEnd);
@@ -230,7 +305,12 @@ std::unique_ptr<juce::XmlElement> parseStrictXml (const void* data, std::size_t 
 
     try
     {
-        return parse (text, sizeInBytes);
+        const auto replaced = withStandIns (text, sizeInBytes);
+
+        if (! replaced.empty())
+            return parse (replaced.data(), replaced.size(), true);
+
+        return parse (text, sizeInBytes, false);
     }
     catch (const std::bad_alloc&)
     {

@@ -33,7 +33,8 @@ bool isStrictUtf8 (const void* text, std::size_t sizeInBytes) noexcept;
     Accepted: an optional UTF-8 byte-order mark, an optional leading XML
     declaration, elements with attributes, character data (dropped: the state
     tree has no text), comments and the five predefined entity references and
-    character references.
+    character references, including the decimal ones to C0 controls, U+FFFE
+    and U+FFFF that the framework's writer puts out although XML forbids them.
 
     Refused: more than maximumXmlBytes, invalid UTF-8 (a cut-off sequence at
     the end included) or a NUL, anything not well-formed, a repeated attribute,
