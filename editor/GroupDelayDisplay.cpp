@@ -129,16 +129,17 @@ void KelvaPanel::paintGroupDelayDisplay (juce::Graphics& g)
     }
 
     const auto text = gdd::readoutText (peak);
-    const auto& a = gdd::screenArea;
 
-    layers[3].draw (g, gdd::readoutLayerArea, CachedLayer::textKey (text, live), [this, &text, &a] (juce::Graphics& lg)
+    layers[3].draw (g, gdd::readoutLayerArea, CachedLayer::textKey (text, live), [this, &text] (juce::Graphics& lg)
     {
+        const auto& a = gdd::screenArea;
         drawScreenText (lg, text, { a.getRight() - 52.0f, a.getY() + 5.0f, 45.0f, 9.0f }, 6.5f,
                         juce::Justification::centredRight, 1.0f);
     });
 
-    layers[1].draw (g, gdd::screenLayerArea, 1u, [&a] (juce::Graphics& lg)
+    layers[1].draw (g, gdd::screenLayerArea, 1u, [] (juce::Graphics& lg)
     {
+        const auto& a = gdd::screenArea;
         vensa::drawSlatPlate (lg, a, screenCorner);
         drawInsetShadow (lg, a, screenCorner, 1.0f);
         drawBevelOutline (lg, a, screenCorner, bezelColour);
