@@ -3,6 +3,7 @@
 #include "editor/KelvaPanel.h"
 
 #include "lookandfeel/FilteredImageDraw.h"
+#include "plugin/ParameterIds.h"
 
 #include <cmath>
 
@@ -103,7 +104,7 @@ namespace
 
     void paintSourceSwitch (const KelvaPanel& panel, juce::Graphics& g, int mode)
     {
-        const auto external = panel.plainValue ("beamSource") > 0.5f;
+        const auto external = panel.plainValue (ParameterIds::beamSource) > 0.5f;
         const auto hit = mode == hitMode;
         const auto lit = hit ? panel.textColour : panel.mutedColour.withAlpha (0.45f);
         const auto dim = hit ? panel.mutedColour : panel.mutedColour.withAlpha (0.45f);
@@ -154,7 +155,7 @@ void beam_section::paintSource (const KelvaPanel& panel, juce::Graphics& g, bool
     if (pressed)
         g.addTransform (juce::AffineTransform::translation (0.0f, 0.35f));
 
-    drawToggleButton (g, { 150.3f, 355.5f }, panel.plainValue ("beamSourceAudio") > 0.5f ? 1.0f : 0.0f,
+    drawToggleButton (g, { 150.3f, 355.5f }, panel.plainValue (ParameterIds::beamSourceAudio) > 0.5f ? 1.0f : 0.0f,
                       panel.accentColour);
 }
 
@@ -175,7 +176,7 @@ void KelvaPanel::paintBeamSection (juce::Graphics& g)
     if (visible[display])
         paintGroupDelayDisplay (g);
 
-    const auto mode = beam_section::triggerMode (plainValue ("beamTrig"));
+    const auto mode = beam_section::triggerMode (plainValue (ParameterIds::beamTrig));
 
     if (visible[selector])
         paintSelector (*this, g, mode);
@@ -184,19 +185,19 @@ void KelvaPanel::paintBeamSection (juce::Graphics& g)
         paintSourceSwitch (*this, g, mode);
 
     if (visible[level])
-        drawKnob (g, "beamLevel", { 190, 385, 36, 36 }, "LEVEL", 423.0f, false, true);
+        drawKnob (g, ParameterIds::beamLevel, { 190, 385, 36, 36 }, "LEVEL", 423.0f, false, true);
 
     if (visible[rateOrDivision])
     {
         if (mode == syncMode)
-            drawKnob (g, "beamDivision", { 232, 385, 36, 36 }, "DIVISION", 423.0f, false, true);
+            drawKnob (g, ParameterIds::beamDivision, { 232, 385, 36, 36 }, "DIVISION", 423.0f, false, true);
         else
-            drawKnob (g, "beamRate", { 232, 385, 36, 36 }, "RATE Hz", 423.0f, false, mode != hitMode);
+            drawKnob (g, ParameterIds::beamRate, { 232, 385, 36, 36 }, "RATE Hz", 423.0f, false, mode != hitMode);
     }
 
     if (visible[sens])
     {
-        drawVerticalFader (g, "beamSens", 288.0f, 368.0f, 50.0f, mode == hitMode);
+        drawVerticalFader (g, ParameterIds::beamSens, 288.0f, 368.0f, 50.0f, mode == hitMode);
         drawLabelText (g, "SENS", { 272.0f, 423.0f, 32.0f, 10.0f }, 10.0f, mutedColour, juce::Justification::centred);
     }
 }

@@ -2,6 +2,7 @@
 #include "editor/ControlPainters.h"
 #include "editor/KelvaPanel.h"
 #include "lookandfeel/FilteredImageDraw.h"
+#include "plugin/ParameterIds.h"
 #include "state/ParameterText.h"
 
 #include <algorithm>
@@ -65,16 +66,16 @@ juce::String bendReadoutText (float fan)
 void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
 {
     // One reading of fan and bypass, so that each layer's key describes what it draws.
-    const auto rawFan = plainValue ("fan");
+    const auto rawFan = plainValue (ParameterIds::fan);
     const auto bypassed = isBypassed();
     const auto amount = bypassed ? 0.0f : rawFan;
     const auto fan = finiteOr (rawFan, 0.0f);
-    const auto n = normalisedValue ("fan");
+    const auto n = normalisedValue (ParameterIds::fan);
 
     const auto handleAngle = bendHandleAngle (n, bendSweep, bendCentreAngle);
     const auto sigma = 4.712f * paintableProportion (n) - 2.356f;
     const auto band = refractionBandFor (offset);
-    const auto beta = bendBandOffset (band.lo, band.hi, plainValue ("cutoff"));
+    const auto beta = bendBandOffset (band.lo, band.hi, plainValue (ParameterIds::cutoff));
 
     // Shifted first, then turned about the lens centre, inside an upright box
     // round the turned crystal. Set before the turn, the box keeps the clip a
@@ -118,7 +119,7 @@ void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
     {
         const juce::Graphics::ScopedSaveState saved (g);
         enterLens (g);
-        refraction.paintLensGlints (g, fan, plainValue ("tilt"), plainValue ("spread"), beta);
+        refraction.paintLensGlints (g, fan, plainValue (ParameterIds::tilt), plainValue (ParameterIds::spread), beta);
     }
 
     bendArcLayer.draw (g, { 266.0f, 182.0f, 62.0f, 128.0f }, layerKey (n, amount > 0.0f), [&] (juce::Graphics& lg)
@@ -172,7 +173,7 @@ void KelvaPanel::paintBendLabel (juce::Graphics& g, float amount) const
 
 void KelvaPanel::paintBendReadout (juce::Graphics& g) const
 {
-    paintBendReadout (g, bendReadoutText (plainValue ("fan")), ! isBypassed());
+    paintBendReadout (g, bendReadoutText (plainValue (ParameterIds::fan)), ! isBypassed());
 }
 
 void KelvaPanel::paintBendReadout (juce::Graphics& g, const juce::String& readout, bool active) const

@@ -6,6 +6,7 @@
 #include "lookandfeel/GraphiteKnobLookAndFeel.h"
 #include "lookandfeel/KnobFrameBank.h"
 #include "lookandfeel/SculptedTimeKnob.h"
+#include "plugin/ParameterIds.h"
 
 #include <cmath>
 #include <new>
@@ -136,7 +137,7 @@ void KelvaPanel::drawKnob (juce::Graphics& g, const juce::String& parameterId, j
 
 void KelvaPanel::drawCutoffKnob (juce::Graphics& g) const
 {
-    const auto n = normalisedValue ("cutoff");
+    const auto n = normalisedValue (ParameterIds::cutoff);
     const auto angle = cutoffAngle (n);
 
     std::shared_ptr<skin::graphite::SculptedTimeKnob> knob;

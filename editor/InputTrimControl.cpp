@@ -4,6 +4,7 @@
 #include "editor/ProceduralTextures.h"
 #include "lookandfeel/FilteredImageDraw.h"
 #include "lookandfeel/Palette.h"
+#include "plugin/ParameterIds.h"
 #include "state/PresetState.h"
 
 #include <cmath>
@@ -54,7 +55,7 @@ InputTrimControl::InputTrimControl (juce::AudioProcessorValueTreeState& paramete
     setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys (juce::ModifierKeys::altModifier));
     setVelocityModeParameters (0.15, 1, 0.0, true, juce::ModifierKeys::shiftModifier);
 
-    setComponentID ("inGain");
+    setComponentID (ParameterIds::inGain);
     setName ("Input gain");
     setTitle ("Input gain");
 
@@ -62,7 +63,7 @@ InputTrimControl::InputTrimControl (juce::AudioProcessorValueTreeState& paramete
     setPopupMenuEnabled (false);
     setTooltip ("Input gain before processing. Double-click resets to 0 dB; Shift-drag for fine adjustment.");
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "inGain", *this);
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, ParameterIds::inGain, *this);
 }
 
 InputTrimControl::~InputTrimControl()

@@ -2,6 +2,7 @@
 
 #include "editor/KelvaPanel.h"
 #include "lookandfeel/FontHelpers.h"
+#include "plugin/ParameterIds.h"
 #include "state/ParameterText.h"
 #include "state/PresetState.h"
 
@@ -125,7 +126,7 @@ void KelvaControl::closeGesture()
 
 bool KelvaControl::isBendKnob() const
 {
-    return parameter.paramID == "fan";
+    return parameter.paramID == ParameterIds::fan;
 }
 
 float KelvaControl::stepSize() const

@@ -1,6 +1,7 @@
 #include "editor/KelvaEditor.h"
 
 #include "plugin/KelvaProcessor.h"
+#include "plugin/ParameterIds.h"
 #include "state/ParameterText.h"
 #include "state/PresetState.h"
 
@@ -22,20 +23,20 @@ namespace
     };
 
     const TooltipPair tooltips[] = {
-        { "drive",           "Saturate resonance" },
-        { "mode",            "Filter morph" },
-        { "fan",             "Spreads frequency arrival times" },
-        { "tilt",            "Moves refraction band\nabove/below cutoff" },
-        { "spread",          "Sets refracted freq\nwidth in octaves" },
-        { "shimmer",         "Moves refraction over time" },
-        { "rate",            "SHIMMER speed" },
-        { "beamTrig",        "Free, synced or input-triggered strikes" },
-        { "beamLevel",       "Strikes the filter" },
-        { "beamRate",        "Strike rate" },
-        { "beamDivision",    "Strike note value" },
-        { "beamSens",        "Strike threshold" },
-        { "beamSource",      "Selects the strike detection source" },
-        { "beamSourceAudio", "Excites Beam with the main input\nOff retains the original strike" },
+        { ParameterIds::drive,           "Saturate resonance" },
+        { ParameterIds::mode,            "Filter morph" },
+        { ParameterIds::fan,             "Spreads frequency arrival times" },
+        { ParameterIds::tilt,            "Moves refraction band\nabove/below cutoff" },
+        { ParameterIds::spread,          "Sets refracted freq\nwidth in octaves" },
+        { ParameterIds::shimmer,         "Moves refraction over time" },
+        { ParameterIds::rate,            "SHIMMER speed" },
+        { ParameterIds::beamTrig,        "Free, synced or input-triggered strikes" },
+        { ParameterIds::beamLevel,       "Strikes the filter" },
+        { ParameterIds::beamRate,        "Strike rate" },
+        { ParameterIds::beamDivision,    "Strike note value" },
+        { ParameterIds::beamSens,        "Strike threshold" },
+        { ParameterIds::beamSource,      "Selects the strike detection source" },
+        { ParameterIds::beamSourceAudio, "Excites Beam with the main input\nOff retains the original strike" },
     };
 
     juce::String tooltipFor (const juce::String& parameterId)
@@ -143,31 +144,31 @@ KelvaEditor::KelvaEditor (KelvaProcessor& p, std::shared_ptr<const EditorClock> 
     setOpaque (true);
     addAndMakeVisible (panel);
 
-    addControl ("cutoff",          { 35, 199, 94, 94 },    Kind::knob);
-    addControl ("res",             { 155, 189, 47, 47 },   Kind::knob);
-    addControl ("drive",           { 215, 228, 43, 43 },   Kind::knob);
-    addControl ("mix",             { 157, 279, 43, 43 },   Kind::knob);
-    addControl ("mode",            { 43, 308, 78, 18 },    Kind::horizontalSlider);
-    addControl ("slope",           { 202, 304, 68, 22 },   Kind::toggle);
-    addControl ("fan",             { 278, 190, 112, 112 }, Kind::knob);
-    addControl ("tilt",            { 412, 193, 48, 18 },   Kind::horizontalSlider);
-    addControl ("spread",          { 418, 236, 36, 36 },   Kind::knob);
-    addControl ("shimmer",         { 392, 291, 36, 36 },   Kind::knob);
-    addControl ("rate",            { 444, 291, 36, 36 },   Kind::knob);
-    addControl ("beamTrig",        { 140, 368, 40, 65 },   Kind::selector);
-    addControl ("beamLevel",       { 190, 385, 36, 36 },   Kind::knob);
-    addControl ("beamRate",        { 232, 385, 36, 36 },   Kind::knob);
-    addControl ("beamDivision",    { 232, 385, 36, 36 },   Kind::knob);
-    addControl ("beamSens",        { 274, 364, 28, 58 },   Kind::verticalFader);
-    addControl ("beamSource",      { 196, 362, 66, 14 },   Kind::toggle);
-    addControl ("beamSourceAudio", { 139, 346, 85, 18 },   Kind::toggle);
-    addControl ("outGain",         { 389, 378, 43, 43 },   Kind::knob);
+    addControl (ParameterIds::cutoff,          { 35, 199, 94, 94 },    Kind::knob);
+    addControl (ParameterIds::res,             { 155, 189, 47, 47 },   Kind::knob);
+    addControl (ParameterIds::drive,           { 215, 228, 43, 43 },   Kind::knob);
+    addControl (ParameterIds::mix,             { 157, 279, 43, 43 },   Kind::knob);
+    addControl (ParameterIds::mode,            { 43, 308, 78, 18 },    Kind::horizontalSlider);
+    addControl (ParameterIds::slope,           { 202, 304, 68, 22 },   Kind::toggle);
+    addControl (ParameterIds::fan,             { 278, 190, 112, 112 }, Kind::knob);
+    addControl (ParameterIds::tilt,            { 412, 193, 48, 18 },   Kind::horizontalSlider);
+    addControl (ParameterIds::spread,          { 418, 236, 36, 36 },   Kind::knob);
+    addControl (ParameterIds::shimmer,         { 392, 291, 36, 36 },   Kind::knob);
+    addControl (ParameterIds::rate,            { 444, 291, 36, 36 },   Kind::knob);
+    addControl (ParameterIds::beamTrig,        { 140, 368, 40, 65 },   Kind::selector);
+    addControl (ParameterIds::beamLevel,       { 190, 385, 36, 36 },   Kind::knob);
+    addControl (ParameterIds::beamRate,        { 232, 385, 36, 36 },   Kind::knob);
+    addControl (ParameterIds::beamDivision,    { 232, 385, 36, 36 },   Kind::knob);
+    addControl (ParameterIds::beamSens,        { 274, 364, 28, 58 },   Kind::verticalFader);
+    addControl (ParameterIds::beamSource,      { 196, 362, 66, 14 },   Kind::toggle);
+    addControl (ParameterIds::beamSourceAudio, { 139, 346, 85, 18 },   Kind::toggle);
+    addControl (ParameterIds::outGain,         { 389, 378, 43, 43 },   Kind::knob);
 
     trimControl = std::make_unique<quorvel::InputTrimControl> (processor.presetState, panel.getPanelFont (6.5f));
     panel.addAndMakeVisible (*trimControl);
     trimControl->setBounds (quorvel::InputTrimControl::canvasBounds());
 
-    addControl ("bypass", { 446, 9, 39, 27 }, Kind::toggle);
+    addControl (ParameterIds::bypass, { 446, 9, 39, 27 }, Kind::toggle);
 
     addAction ("Undo",          { 228, 9, 30, 27 },  [this] { undoLastChange(); }, false);
     addAction ("Save preset",   { 258, 9, 30, 27 },  [this] { showSaveWindow(); }, false);
@@ -473,9 +474,9 @@ void KelvaEditor::controlChanged (juce::RangedAudioParameter& parameter, Kind ki
 
 void KelvaEditor::updateBeamControlVisibility()
 {
-    auto* trig = processor.presetState.getParameter ("beamTrig");
-    auto* rate = processor.presetState.getParameter ("beamRate");
-    auto* division = processor.presetState.getParameter ("beamDivision");
+    auto* trig = processor.presetState.getParameter (ParameterIds::beamTrig);
+    auto* rate = processor.presetState.getParameter (ParameterIds::beamRate);
+    auto* division = processor.presetState.getParameter (ParameterIds::beamDivision);
 
     if (trig == nullptr || rate == nullptr || division == nullptr)
         return;

@@ -10,6 +10,7 @@
 #include "lookandfeel/Palette.h"
 #include "lookandfeel/SculptedTimeKnob.h"
 #include "plugin/KelvaProcessor.h"
+#include "plugin/ParameterIds.h"
 
 #include <cmath>
 
@@ -234,17 +235,17 @@ float KelvaPanel::normalisedValue (juce::StringRef parameterId) const
 
 bool KelvaPanel::isBypassed() const
 {
-    return plainValue ("bypass") > 0.5f;
+    return plainValue (ParameterIds::bypass) > 0.5f;
 }
 
 float KelvaPanel::bendAmount() const
 {
-    return isBypassed() ? 0.0f : plainValue ("fan");
+    return isBypassed() ? 0.0f : plainValue (ParameterIds::fan);
 }
 
 float KelvaPanel::shimmerOffset() const
 {
-    return plainValue ("shimmer") > 0.0f ? processor.shimmerOffset[0].load (std::memory_order_relaxed) : 0.0f;
+    return plainValue (ParameterIds::shimmer) > 0.0f ? processor.shimmerOffset[0].load (std::memory_order_relaxed) : 0.0f;
 }
 
 RefractionBand KelvaPanel::computeRefractionBand() const
@@ -254,14 +255,14 @@ RefractionBand KelvaPanel::computeRefractionBand() const
 
 RefractionBand KelvaPanel::refractionBandFor (float offset) const
 {
-    return ::computeRefractionBand (plainValue ("cutoff"), plainValue ("spread"), plainValue ("tilt"),
+    return ::computeRefractionBand (plainValue (ParameterIds::cutoff), plainValue (ParameterIds::spread), plainValue (ParameterIds::tilt),
                                     processor.displaySampleRate.load (std::memory_order_relaxed), offset);
 }
 
 std::complex<double> KelvaPanel::evaluateFilterResponse (double frequency, double sampleRate) const
 {
-    return ::evaluateFilterResponse (frequency, sampleRate, plainValue ("cutoff"), plainValue ("res"),
-                                     plainValue ("mode"), plainValue ("slope"));
+    return ::evaluateFilterResponse (frequency, sampleRate, plainValue (ParameterIds::cutoff), plainValue (ParameterIds::res),
+                                     plainValue (ParameterIds::mode), plainValue (ParameterIds::slope));
 }
 
 //==============================================================================
@@ -356,17 +357,17 @@ void KelvaPanel::paint (juce::Graphics& g)
         drawCutoffKnob (g);
 
     if (region (10, 148, 183, 209, 250))
-        drawKnob (g, "res", { 155, 189, 47, 47 }, "RESONANCE", 238.0f, false, true);
+        drawKnob (g, ParameterIds::res, { 155, 189, 47, 47 }, "RESONANCE", 238.0f, false, true);
 
     if (region (11, 208, 222, 265, 285))
-        drawKnob (g, "drive", { 215, 228, 43, 43 }, "DRIVE", 273.0f, false, true);
+        drawKnob (g, ParameterIds::drive, { 215, 228, 43, 43 }, "DRIVE", 273.0f, false, true);
 
     if (region (12, 150, 273, 207, 338))
-        drawKnob (g, "mix", { 157, 279, 43, 43 }, "MIX", 326.0f, false, true);
+        drawKnob (g, ParameterIds::mix, { 157, 279, 43, 43 }, "MIX", 326.0f, false, true);
 
     if (region (13, 6, 300, 162, 338))
     {
-        drawHorizontalSlider (g, "mode", 43.0f, 317.0f, 78.0f);
+        drawHorizontalSlider (g, ParameterIds::mode, 43.0f, 317.0f, 78.0f);
         drawTextLegacyMetrics (g, "LP", { 10.0f, 311.0f, 27.0f, 12.0f }, 10.0f, mutedColour, juce::Justification::centredRight);
         drawTextLegacyMetrics (g, "HP", { 127.0f, 311.0f, 28.0f, 12.0f }, 10.0f, mutedColour, juce::Justification::centredLeft);
         drawCaption (g, "MODE", 82.5f, 326.0f, 117.0f, true);
@@ -379,7 +380,7 @@ void KelvaPanel::paint (juce::Graphics& g)
             const juce::Graphics::ScopedSaveState saved (g);
             g.addTransform (juce::AffineTransform::translation (202.0f, 304.0f));
 
-            const auto left = plainValue ("slope") < 0.5f;
+            const auto left = plainValue (ParameterIds::slope) < 0.5f;
             drawTwoWaySwitch (g, { 0, 0, 68, 22 }, *leverDrawable, wideCapsuleImage, left ? 1.0f : 0.0f, left, "12", "24",
                               getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f), textColour, mutedColour);
         }
@@ -394,16 +395,16 @@ void KelvaPanel::paint (juce::Graphics& g)
         paintTilt (g);
 
     if (region (17, 410, 230, 462, 286))
-        drawKnob (g, "spread", { 418, 236, 36, 36 }, "SPREAD", 274.0f, false, true);
+        drawKnob (g, ParameterIds::spread, { 418, 236, 36, 36 }, "SPREAD", 274.0f, false, true);
 
     if (region (18, 384, 285, 436, 338))
-        drawKnob (g, "shimmer", { 392, 291, 36, 36 }, "SHIMMER", 326.0f, false, true);
+        drawKnob (g, ParameterIds::shimmer, { 392, 291, 36, 36 }, "SHIMMER", 326.0f, false, true);
 
     if (region (19, 436, 285, 490, 338))
-        drawKnob (g, "rate", { 444, 291, 36, 36 }, "RATE Hz", 326.0f, false, true);
+        drawKnob (g, ParameterIds::rate, { 444, 291, 36, 36 }, "RATE Hz", 326.0f, false, true);
 
     if (region (20, 230, 158, 495, 342))
-        refraction.paintSpectrumOverlay (g, bendAmount(), plainValue ("tilt"), plainValue ("spread"), offset);
+        refraction.paintSpectrumOverlay (g, bendAmount(), plainValue (ParameterIds::tilt), plainValue (ParameterIds::spread), offset);
 
     if (region (21, 16, 339, 478, 345))
     {
@@ -451,7 +452,7 @@ void KelvaPanel::paint (juce::Graphics& g)
     }
 
     if (region (26, 382, 372, 439, 434))
-        drawKnob (g, "outGain", { 389, 378, 43, 43 }, "GAIN dB", 423.0f, true, true);
+        drawKnob (g, ParameterIds::outGain, { 389, 378, 43, 43 }, "GAIN dB", 423.0f, true, true);
 
     if (region (27, 336, 421, 369, 434))
         drawLabelText (g, "IN", { 307.4f, 423.0f, 90.0f, 10.0f }, 10.0f, mutedColour, juce::Justification::centred);
@@ -465,12 +466,12 @@ void KelvaPanel::paint (juce::Graphics& g)
 
 void KelvaPanel::paintRefractionImage (juce::Graphics& g, float offset)
 {
-    const auto fan = plainValue ("fan");
+    const auto fan = plainValue (ParameterIds::fan);
 
     if (isBypassed() || ! (fan > 0.0f))
         return;
 
-    const std::array<float, 4> key { fan, plainValue ("tilt"), plainValue ("spread"),
+    const std::array<float, 4> key { fan, plainValue (ParameterIds::tilt), plainValue (ParameterIds::spread),
                                      quantiseShimmerOffset (offset) };
 
     bool changed = false;
@@ -535,9 +536,9 @@ void KelvaPanel::paintKnobShadows (juce::Graphics& g)
 
 void KelvaPanel::paintTilt (juce::Graphics& g) const
 {
-    drawHorizontalSlider (g, "tilt", 411.8f, 202.0f, 48.4f);
+    drawHorizontalSlider (g, ParameterIds::tilt, 411.8f, 202.0f, 48.4f);
 
-    const auto tilt = plainValue ("tilt");
+    const auto tilt = plainValue (ParameterIds::tilt);
     drawLabelText (g, (tilt > 0.0f ? "+" : "") + juce::String (tilt, 2), { 411.0f, 182.0f, 50.0f, 10.0f }, 8.5f,
                    valueColour, juce::Justification::centred);
 

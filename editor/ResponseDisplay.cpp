@@ -6,6 +6,7 @@
 #include "lookandfeel/FontHelpers.h"
 #include "lookandfeel/Palette.h"
 #include "plugin/KelvaProcessor.h"
+#include "plugin/ParameterIds.h"
 #include "state/ParameterText.h"
 
 #include <cmath>
@@ -201,9 +202,9 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
 
     const auto live = ! isBypassed();
     const auto bend = bendAmount();
-    const auto mode = plainValue ("mode");
-    const auto mix = (double) plainValue ("mix");
-    const auto cutoff = plainValue ("cutoff");
+    const auto mode = plainValue (ParameterIds::mode);
+    const auto mix = (double) plainValue (ParameterIds::mix);
+    const auto cutoff = plainValue (ParameterIds::cutoff);
     const auto displayRate = processor.displaySampleRate.load (std::memory_order_relaxed);
     const double sr = displayRate > 8000.0f ? (double) displayRate : 8000.0;   // NaN-safe
 
@@ -211,7 +212,7 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
 
     // Header and status.
     drawLabelText (g, "RESPONSE", { 20.0f, 53.0f, 65.0f, 12.0f }, 8.5f, mutedColour, juce::Justification::centredLeft);
-    drawLabelText (g, filterText (mode, plainValue ("slope")), { 85.0f, 53.0f, 195.0f, 12.0f }, 8.5f, accentColour,
+    drawLabelText (g, filterText (mode, plainValue (ParameterIds::slope)), { 85.0f, 53.0f, 195.0f, 12.0f }, 8.5f, accentColour,
                    juce::Justification::centredLeft);
 
     const auto statusColour = live ? vensa::palette::ledGreen : mutedColour;
@@ -259,7 +260,7 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
         curve.clear();
         curve.preallocateSpace (3 * numColumns);
 
-        const auto gain = std::pow (10.0, (double) plainValue ("outGain") / 20.0);
+        const auto gain = std::pow (10.0, (double) plainValue (ParameterIds::outGain) / 20.0);
         const auto bendOn = bend > 0.0f;
 
         for (int i = 0; i < numColumns; ++i)
@@ -317,7 +318,7 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
             {
                 const auto intensity = juce::jmin (2.0f * bend, 1.0f) * (float) mix;
                 const auto phase = finiteOr (2.4f * shimmerOffset(), 0.0f);
-                const auto tilt = finiteOr (plainValue ("tilt"), 0.0f);
+                const auto tilt = finiteOr (plainValue (ParameterIds::tilt), 0.0f);
 
                 // edges[k][i]: the lower edge of band k at column i; edges[7] is the top.
                 std::array<std::array<float, numColumns>, numShimmerBands + 1> edges;
@@ -536,7 +537,7 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
         return knobLook.monoMedium != nullptr ? vensa::text::makeFont (knobLook.monoMedium, h) : vensa::text::defaultFont (h);
     };
 
-    if (const auto* cutoffParameter = processor.presetState.getParameter ("cutoff"))
+    if (const auto* cutoffParameter = processor.presetState.getParameter (ParameterIds::cutoff))
     {
         g.setColour (valueColour);
         g.setFont (monoMediumAt (10.0f));
@@ -544,9 +545,9 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
                     juce::Justification::centredLeft, true);
     }
 
-    drawLabelText (g, resonanceText (plainValue ("res")), { 182.0f, 142.0f, 65.0f, 14.0f }, 8.5f, mutedColour,
+    drawLabelText (g, resonanceText (plainValue (ParameterIds::res)), { 182.0f, 142.0f, 65.0f, 14.0f }, 8.5f, mutedColour,
                    juce::Justification::centred);
-    drawLabelText (g, driveText (plainValue ("drive")), { 249.0f, 142.0f, 85.0f, 14.0f }, 8.5f, mutedColour,
+    drawLabelText (g, driveText (plainValue (ParameterIds::drive)), { 249.0f, 142.0f, 85.0f, 14.0f }, 8.5f, mutedColour,
                    juce::Justification::centred);
 
     if (readoutText.isNotEmpty())
@@ -557,7 +558,7 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
         g.drawText (readoutText, juce::Rectangle<float> (343.0f, 142.0f, 63.0f, 14.0f), juce::Justification::centred, false);
     }
 
-    drawLabelText (g, bendText (plainValue ("fan")), { 409.0f, 142.0f, 66.0f, 14.0f }, 8.5f, textColour,
+    drawLabelText (g, bendText (plainValue (ParameterIds::fan)), { 409.0f, 142.0f, 66.0f, 14.0f }, 8.5f, textColour,
                    juce::Justification::centredRight);
 }
 

@@ -1,6 +1,7 @@
 #include "nks/KelvaNksMetadata.h"
 
 #include "nks/Vst3ParameterId.h"
+#include "plugin/ParameterIds.h"
 
 #include <utility>
 
@@ -10,16 +11,16 @@ namespace pdi = nks::metadata::v1::parameter_descriptive_info;
 const char* nksShortName (std::string_view parameterId) noexcept
 {
     static constexpr std::pair<std::string_view, const char*> names[] {
-        { "cutoff", "Cutoff" },       { "beamLevel", "Level" },
-        { "res", "Reso" },            { "beamTrig", "Trig" },
-        { "mode", "Mode" },           { "beamRate", "Rate" },
-        { "drive", "Drive" },         { "beamDivision", "Division" },
-        { "slope", "Slope" },         { "beamSens", "Sens" },
-        { "fan", "Bend" },            { "beamSource", "Int/Ext" },
-        { "spread", "Spread" },       { "beamSourceAudio", "Source" },
-        { "tilt", "Tilt" },           { "inGain", "Input" },
-        { "shimmer", "Shimmer" },     { "mix", "Mix" },
-        { "rate", "Shm Rate" },       { "outGain", "Amount" },
+        { ParameterIds::cutoff, "Cutoff" },       { ParameterIds::beamLevel, "Level" },
+        { ParameterIds::res, "Reso" },            { ParameterIds::beamTrig, "Trig" },
+        { ParameterIds::mode, "Mode" },           { ParameterIds::beamRate, "Rate" },
+        { ParameterIds::drive, "Drive" },         { ParameterIds::beamDivision, "Division" },
+        { ParameterIds::slope, "Slope" },         { ParameterIds::beamSens, "Sens" },
+        { ParameterIds::fan, "Bend" },            { ParameterIds::beamSource, "Int/Ext" },
+        { ParameterIds::spread, "Spread" },       { ParameterIds::beamSourceAudio, "Source" },
+        { ParameterIds::tilt, "Tilt" },           { ParameterIds::inGain, "Input" },
+        { ParameterIds::shimmer, "Shimmer" },     { ParameterIds::mix, "Mix" },
+        { ParameterIds::rate, "Shm Rate" },       { ParameterIds::outGain, "Amount" },
     };
 
     for (const auto& [id, name] : names)
@@ -58,11 +59,11 @@ v1::Metadata makeNksMetadata()
     auto& navigation = m.parameterNavigation;
 
     navigation.performanceMode = {
-        makeNksPage ("Filter",  { "cutoff", "res", "mode", "drive" }),
-        makeNksPage ("Refract", { "fan", "spread", "tilt", "shimmer" }),
-        makeNksPage ("Refract", { "rate" }),
-        makeNksPage ("Beam",    { "beamLevel", "beamTrig", "beamRate", "beamDivision" }),
-        makeNksPage ("Strike",  { "beamSens", "beamSource", "beamSourceAudio" }),
+        makeNksPage ("Filter",  { ParameterIds::cutoff, ParameterIds::res, ParameterIds::mode, ParameterIds::drive }),
+        makeNksPage ("Refract", { ParameterIds::fan, ParameterIds::spread, ParameterIds::tilt, ParameterIds::shimmer }),
+        makeNksPage ("Refract", { ParameterIds::rate }),
+        makeNksPage ("Beam",    { ParameterIds::beamLevel, ParameterIds::beamTrig, ParameterIds::beamRate, ParameterIds::beamDivision }),
+        makeNksPage ("Strike",  { ParameterIds::beamSens, ParameterIds::beamSource, ParameterIds::beamSourceAudio }),
     };
 
     const auto group = [] (const char* name, std::initializer_list<const char*> ids)
@@ -71,24 +72,24 @@ v1::Metadata makeNksMetadata()
     };
 
     navigation.groups = {
-        group ("Filter",  { "cutoff", "res", "mode", "slope", "drive" }),
-        group ("Refract", { "fan", "spread", "tilt", "shimmer", "rate" }),
-        group ("Beam",    { "beamLevel", "beamTrig", "beamRate", "beamDivision" }),
-        group ("Strike",  { "beamSens", "beamSource", "beamSourceAudio" }),
-        group ("Output",  { "inGain", "mix", "outGain" }),
+        group ("Filter",  { ParameterIds::cutoff, ParameterIds::res, ParameterIds::mode, ParameterIds::slope, ParameterIds::drive }),
+        group ("Refract", { ParameterIds::fan, ParameterIds::spread, ParameterIds::tilt, ParameterIds::shimmer, ParameterIds::rate }),
+        group ("Beam",    { ParameterIds::beamLevel, ParameterIds::beamTrig, ParameterIds::beamRate, ParameterIds::beamDivision }),
+        group ("Strike",  { ParameterIds::beamSens, ParameterIds::beamSource, ParameterIds::beamSourceAudio }),
+        group ("Output",  { ParameterIds::inGain, ParameterIds::mix, ParameterIds::outGain }),
     };
 
     auto& info = m.parameterDescriptiveInfo;
 
-    addNksParameterInfo (info, { "cutoff", "res", "mode", "drive", "fan", "spread", "shimmer", "rate",
-                                 "beamLevel", "beamRate", "beamSens", "inGain", "mix", "outGain" },
+    addNksParameterInfo (info, { ParameterIds::cutoff, ParameterIds::res, ParameterIds::mode, ParameterIds::drive, ParameterIds::fan, ParameterIds::spread, ParameterIds::shimmer, ParameterIds::rate,
+                                 ParameterIds::beamLevel, ParameterIds::beamRate, ParameterIds::beamSens, ParameterIds::inGain, ParameterIds::mix, ParameterIds::outGain },
                          { pdi::continuous, pdi::knob, 0u });
-    addNksParameterInfo (info, { "tilt" }, { pdi::continuousBipolar, pdi::knob, 0u });
-    addNksParameterInfo (info, { "slope" }, { pdi::toggle, pdi::value, { "12 dB", "24 dB" } });
-    addNksParameterInfo (info, { "beamSource" }, { pdi::toggle, pdi::value, { "Int", "Ext" } });
-    addNksParameterInfo (info, { "beamSourceAudio" }, { pdi::toggle, pdi::power, { "Off", "On" } });
-    addNksParameterInfo (info, { "beamTrig" }, { pdi::discrete, pdi::menu, { "Free", "Sync", "Hit" } });
-    addNksParameterInfo (info, { "beamDivision" },
+    addNksParameterInfo (info, { ParameterIds::tilt }, { pdi::continuousBipolar, pdi::knob, 0u });
+    addNksParameterInfo (info, { ParameterIds::slope }, { pdi::toggle, pdi::value, { "12 dB", "24 dB" } });
+    addNksParameterInfo (info, { ParameterIds::beamSource }, { pdi::toggle, pdi::value, { "Int", "Ext" } });
+    addNksParameterInfo (info, { ParameterIds::beamSourceAudio }, { pdi::toggle, pdi::power, { "Off", "On" } });
+    addNksParameterInfo (info, { ParameterIds::beamTrig }, { pdi::discrete, pdi::menu, { "Free", "Sync", "Hit" } });
+    addNksParameterInfo (info, { ParameterIds::beamDivision },
                          { pdi::discrete, pdi::menu,
                            { "1/1", "1/2", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T", "1/32" } });
 

@@ -3,6 +3,7 @@
 #include "dsp/SafeConversions.h"
 #include "dsp/SvfStage.h"
 #include "editor/KelvaEditor.h"
+#include "plugin/ParameterIds.h"
 #include "state/StateMigration.h"
 #include "state/StateRepair.h"
 #include "state/StrictXmlReader.h"
@@ -48,27 +49,27 @@ KelvaProcessor::KelvaProcessor()
 {
     const auto raw = [this] (const char* id) { return presetState.getRawParameterValue (id); };
 
-    inGainValue          = raw ("inGain");
-    cutoffValue          = raw ("cutoff");
-    resValue             = raw ("res");
-    driveValue           = raw ("drive");
-    modeValue            = raw ("mode");
-    slopeValue           = raw ("slope");
-    mixValue             = raw ("mix");
-    outGainValue         = raw ("outGain");
-    bypassValue          = raw ("bypass");
-    fanValue             = raw ("fan");
-    spreadValue          = raw ("spread");
-    tiltValue            = raw ("tilt");
-    shimmerValue         = raw ("shimmer");
-    rateValue            = raw ("rate");
-    beamLevelValue       = raw ("beamLevel");
-    beamTrigValue        = raw ("beamTrig");
-    beamSensValue        = raw ("beamSens");
-    beamSourceAudioValue = raw ("beamSourceAudio");
-    beamSourceValue      = raw ("beamSource");
-    beamRateValue        = raw ("beamRate");
-    beamDivisionValue    = raw ("beamDivision");
+    inGainValue          = raw (ParameterIds::inGain);
+    cutoffValue          = raw (ParameterIds::cutoff);
+    resValue             = raw (ParameterIds::res);
+    driveValue           = raw (ParameterIds::drive);
+    modeValue            = raw (ParameterIds::mode);
+    slopeValue           = raw (ParameterIds::slope);
+    mixValue             = raw (ParameterIds::mix);
+    outGainValue         = raw (ParameterIds::outGain);
+    bypassValue          = raw (ParameterIds::bypass);
+    fanValue             = raw (ParameterIds::fan);
+    spreadValue          = raw (ParameterIds::spread);
+    tiltValue            = raw (ParameterIds::tilt);
+    shimmerValue         = raw (ParameterIds::shimmer);
+    rateValue            = raw (ParameterIds::rate);
+    beamLevelValue       = raw (ParameterIds::beamLevel);
+    beamTrigValue        = raw (ParameterIds::beamTrig);
+    beamSensValue        = raw (ParameterIds::beamSens);
+    beamSourceAudioValue = raw (ParameterIds::beamSourceAudio);
+    beamSourceValue      = raw (ParameterIds::beamSource);
+    beamRateValue        = raw (ParameterIds::beamRate);
+    beamDivisionValue    = raw (ParameterIds::beamDivision);
 }
 
 KelvaProcessor::~KelvaProcessor() = default;
@@ -397,7 +398,7 @@ double KelvaProcessor::getTailLengthSeconds() const
 
 juce::AudioProcessorParameter* KelvaProcessor::getBypassParameter() const
 {
-    return presetState.getParameter ("bypass");
+    return presetState.getParameter (ParameterIds::bypass);
 }
 
 bool KelvaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

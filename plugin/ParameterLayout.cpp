@@ -1,5 +1,6 @@
 #include "plugin/KelvaProcessor.h"
 
+#include "plugin/ParameterIds.h"
 #include "state/ParameterText.h"
 
 namespace
@@ -60,28 +61,28 @@ juce::AudioProcessorValueTreeState::ParameterLayout KelvaProcessor::createParame
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (makeFloatParameter ("cutoff",   "Cutoff",    cutoffRange(), 1000.0f));
-    layout.add (makeFloatParameter ("res",      "Resonance", linearRange (0.0f, 1.0f, 0.001f), 0.3f));
-    layout.add (makeFloatParameter ("drive",    "Drive",     linearRange (0.0f, 1.0f, 0.001f), 0.0f));
-    layout.add (makeFloatParameter ("mode",     "Mode",      linearRange (0.0f, 1.0f, 0.001f), 0.0f));
-    layout.add (makeChoiceParameter ("slope",   "Slope",     { "12 dB", "24 dB" }, 0));
-    layout.add (makeFloatParameter ("mix",      "Mix",       linearRange (0.0f, 1.0f, 0.001f), 1.0f));
-    layout.add (makeFloatParameter ("outGain",  "Output",    linearRange (-18.0f, 18.0f, 0.01f), 0.0f));
-    layout.add (makeBoolParameter ("bypass",    "Bypass"));
-    layout.add (makeFloatParameter ("fan",      "Bend",      linearRange (0.0f, 1.0f, 0.001f), 0.0f));
-    layout.add (makeFloatParameter ("spread",   "Spread",    linearRange (1.0f, 8.0f, 0.01f), 6.0f));
-    layout.add (makeFloatParameter ("tilt",     "Tilt",      linearRange (-1.0f, 1.0f, 0.001f), -1.0f));
-    layout.add (makeFloatParameter ("shimmer",  "Shimmer",   linearRange (0.0f, 1.0f, 0.001f), 0.0f));
-    layout.add (makeFloatParameter ("rate",     "Rate",      juce::NormalisableRange<float> (0.02f, 8.0f, 0.0f, 0.35f), 0.6f));
-    layout.add (makeFloatParameter ("beamLevel", "Beam Level", linearRange (-60.0f, 0.0f, 0.1f), -60.0f));
-    layout.add (makeChoiceParameter ("beamTrig", "Beam Trig", { "Free", "Sync", "Hit" }, 0));
-    layout.add (makeFloatParameter ("beamSens", "Beam Sens", linearRange (-60.0f, 0.0f, 0.1f), -24.0f));
-    layout.add (makeChoiceParameter ("beamSource", "Beam Source", { "Int", "Ext" }, 0));
-    layout.add (makeFloatParameter ("beamRate", "Beam Rate", juce::NormalisableRange<float> (0.1f, 20.0f, 0.0f, 0.4f), 2.0f));
-    layout.add (makeChoiceParameter ("beamDivision", "Beam Division",
+    layout.add (makeFloatParameter (ParameterIds::cutoff,   "Cutoff",    cutoffRange(), 1000.0f));
+    layout.add (makeFloatParameter (ParameterIds::res,      "Resonance", linearRange (0.0f, 1.0f, 0.001f), 0.3f));
+    layout.add (makeFloatParameter (ParameterIds::drive,    "Drive",     linearRange (0.0f, 1.0f, 0.001f), 0.0f));
+    layout.add (makeFloatParameter (ParameterIds::mode,     "Mode",      linearRange (0.0f, 1.0f, 0.001f), 0.0f));
+    layout.add (makeChoiceParameter (ParameterIds::slope,   "Slope",     { "12 dB", "24 dB" }, 0));
+    layout.add (makeFloatParameter (ParameterIds::mix,      "Mix",       linearRange (0.0f, 1.0f, 0.001f), 1.0f));
+    layout.add (makeFloatParameter (ParameterIds::outGain,  "Output",    linearRange (-18.0f, 18.0f, 0.01f), 0.0f));
+    layout.add (makeBoolParameter (ParameterIds::bypass,    "Bypass"));
+    layout.add (makeFloatParameter (ParameterIds::fan,      "Bend",      linearRange (0.0f, 1.0f, 0.001f), 0.0f));
+    layout.add (makeFloatParameter (ParameterIds::spread,   "Spread",    linearRange (1.0f, 8.0f, 0.01f), 6.0f));
+    layout.add (makeFloatParameter (ParameterIds::tilt,     "Tilt",      linearRange (-1.0f, 1.0f, 0.001f), -1.0f));
+    layout.add (makeFloatParameter (ParameterIds::shimmer,  "Shimmer",   linearRange (0.0f, 1.0f, 0.001f), 0.0f));
+    layout.add (makeFloatParameter (ParameterIds::rate,     "Rate",      juce::NormalisableRange<float> (0.02f, 8.0f, 0.0f, 0.35f), 0.6f));
+    layout.add (makeFloatParameter (ParameterIds::beamLevel, "Beam Level", linearRange (-60.0f, 0.0f, 0.1f), -60.0f));
+    layout.add (makeChoiceParameter (ParameterIds::beamTrig, "Beam Trig", { "Free", "Sync", "Hit" }, 0));
+    layout.add (makeFloatParameter (ParameterIds::beamSens, "Beam Sens", linearRange (-60.0f, 0.0f, 0.1f), -24.0f));
+    layout.add (makeChoiceParameter (ParameterIds::beamSource, "Beam Source", { "Int", "Ext" }, 0));
+    layout.add (makeFloatParameter (ParameterIds::beamRate, "Beam Rate", juce::NormalisableRange<float> (0.1f, 20.0f, 0.0f, 0.4f), 2.0f));
+    layout.add (makeChoiceParameter (ParameterIds::beamDivision, "Beam Division",
                                      { "1/1", "1/2", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T", "1/32" }, 2));
-    layout.add (makeFloatParameter ("inGain",   "Input Gain", linearRange (-24.0f, 12.0f, 0.1f), 0.0f));
-    layout.add (makeBoolParameter ("beamSourceAudio", "Beam Source Audio"));
+    layout.add (makeFloatParameter (ParameterIds::inGain,   "Input Gain", linearRange (-24.0f, 12.0f, 0.1f), 0.0f));
+    layout.add (makeBoolParameter (ParameterIds::beamSourceAudio, "Beam Source Audio"));
 
     return layout;
 }

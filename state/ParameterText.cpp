@@ -1,5 +1,7 @@
 #include "state/ParameterText.h"
 
+#include "plugin/ParameterIds.h"
+
 #include <cmath>
 #include <limits>
 
@@ -24,18 +26,18 @@ namespace
     // Units the editor accepts after a typed number, lower-case.
     juce::StringArray acceptedUnits (const juce::String& id)
     {
-        if (id == "fan" || id == "shimmer")                          return { "%" };
-        if (id == "cutoff")                                          return { "hz", "k", "khz" };
-        if (id == "spread")                                          return { "oct" };
-        if (id == "rate" || id == "beamRate")                        return { "hz" };
-        if (id == "outGain" || id == "beamSens" || id == "beamLevel") return { "db" };
+        if (id == ParameterIds::fan || id == ParameterIds::shimmer)                          return { "%" };
+        if (id == ParameterIds::cutoff)                                          return { "hz", "k", "khz" };
+        if (id == ParameterIds::spread)                                          return { "oct" };
+        if (id == ParameterIds::rate || id == ParameterIds::beamRate)                        return { "hz" };
+        if (id == ParameterIds::outGain || id == ParameterIds::beamSens || id == ParameterIds::beamLevel) return { "db" };
         return {};
     }
 
     bool showsOwnText (const juce::String& id)
     {
-        return id == "beamSourceAudio" || id == "slope" || id == "bypass"
-            || id == "beamTrig" || id == "beamDivision" || id == "beamSource";
+        return id == ParameterIds::beamSourceAudio || id == ParameterIds::slope || id == ParameterIds::bypass
+            || id == ParameterIds::beamTrig || id == ParameterIds::beamDivision || id == ParameterIds::beamSource;
     }
 }
 
@@ -143,10 +145,10 @@ ParsedNumber parseNumberWithUnit (const juce::String& text)
 //==============================================================================
 juce::String parameterValueToText (const juce::String& id, float value, int /*maximumLength*/)
 {
-    if (id == "fan")
+    if (id == ParameterIds::fan)
         return juce::String (juce::jlimit (0.0f, 1.0f, value) * 100.0f, 2) + " %";
 
-    if (id == "inGain")
+    if (id == ParameterIds::inGain)
         return juce::String (value, 1) + " dB";
 
     return formatParameterValue (id, value, true);
@@ -156,7 +158,7 @@ float parameterTextToValue (const juce::String& id, const juce::String& text)
 {
     const auto t = text.trim().toLowerCase();
 
-    if (id == "beamLevel" && t.startsWith ("off"))
+    if (id == ParameterIds::beamLevel && t.startsWith ("off"))
         return beamLevelOff;
 
     auto x = readLeadingNumber (t);
@@ -165,10 +167,10 @@ float parameterTextToValue (const juce::String& id, const juce::String& text)
     if (! std::isfinite (x))
         x = 0.0;
 
-    if (id == "cutoff" && t.containsChar ('k'))
+    if (id == ParameterIds::cutoff && t.containsChar ('k'))
         x *= 1000.0;
 
-    if (id == "fan" || id == "shimmer")
+    if (id == ParameterIds::fan || id == ParameterIds::shimmer)
         x *= 0.01;
 
     return (float) juce::jlimit (-largestFloat, largestFloat, x);
@@ -177,10 +179,10 @@ float parameterTextToValue (const juce::String& id, const juce::String& text)
 //==============================================================================
 juce::String formatParameterValue (const juce::String& id, float value, bool withUnit)
 {
-    if (id == "fan")        return formatBendPercent (value, withUnit);
-    if (id == "shimmer")    return withUnitIf (withUnit, juce::String (value * 100.0f, 1), " %");
+    if (id == ParameterIds::fan)        return formatBendPercent (value, withUnit);
+    if (id == ParameterIds::shimmer)    return withUnitIf (withUnit, juce::String (value * 100.0f, 1), " %");
 
-    if (id == "cutoff")
+    if (id == ParameterIds::cutoff)
     {
         // In float, so that a tie such as 2505 Hz reads the same everywhere.
         if (value >= 1000.0f)
@@ -189,16 +191,16 @@ juce::String formatParameterValue (const juce::String& id, float value, bool wit
         return withUnitIf (withUnit, juce::String (value), " Hz");
     }
 
-    if (id == "rate")       return withUnitIf (withUnit, juce::String (value, 3), " Hz");
-    if (id == "spread")     return withUnitIf (withUnit, juce::String (value, 2), " oct");
-    if (id == "outGain")    return withUnitIf (withUnit, juce::String (value, 2), " dB");
+    if (id == ParameterIds::rate)       return withUnitIf (withUnit, juce::String (value, 3), " Hz");
+    if (id == ParameterIds::spread)     return withUnitIf (withUnit, juce::String (value, 2), " oct");
+    if (id == ParameterIds::outGain)    return withUnitIf (withUnit, juce::String (value, 2), " dB");
 
-    if (id == "beamLevel")
+    if (id == ParameterIds::beamLevel)
         return value <= beamLevelOff ? juce::String ("Off")
                                      : withUnitIf (withUnit, juce::String (value, 1), " dB");
 
-    if (id == "beamRate")   return withUnitIf (withUnit, juce::String (value, 2), " Hz");
-    if (id == "beamSens")   return withUnitIf (withUnit, juce::String (value, 1), " dB");
+    if (id == ParameterIds::beamRate)   return withUnitIf (withUnit, juce::String (value, 2), " Hz");
+    if (id == ParameterIds::beamSens)   return withUnitIf (withUnit, juce::String (value, 1), " dB");
 
     return juce::String (value, 3);
 }
@@ -233,7 +235,7 @@ float textToNormalisedValue (const juce::RangedAudioParameter& parameter, const 
 
     const auto id = parameter.getParameterID();
 
-    if (id == "beamLevel" && t.equalsIgnoreCase ("off"))
+    if (id == ParameterIds::beamLevel && t.equalsIgnoreCase ("off"))
         return 0.0f;
 
     const auto parsed = parseNumberWithUnit (t);
@@ -247,9 +249,9 @@ float textToNormalisedValue (const juce::RangedAudioParameter& parameter, const 
 
     auto x = (float) parsed.value;
 
-    if (id == "fan" || id == "shimmer")
+    if (id == ParameterIds::fan || id == ParameterIds::shimmer)
         x *= 0.01f;
-    else if (id == "cutoff" && (parsed.unit == "k" || parsed.unit == "khz"))
+    else if (id == ParameterIds::cutoff && (parsed.unit == "k" || parsed.unit == "khz"))
         x *= 1000.0f;
 
     if (! std::isfinite (x))

@@ -1,5 +1,6 @@
 #include "state/StateMigration.h"
 
+#include "plugin/ParameterIds.h"
 #include "state/ParameterText.h"
 
 #include <cmath>
@@ -39,26 +40,26 @@ juce::ValueTree migrateState (const juce::ValueTree& tree)
     if (! copy.hasType ("PARAMS"))
         return copy;
 
-    if (! hasChildWithId (copy, "beamTrig"))
+    if (! hasChildWithId (copy, ParameterIds::beamTrig))
     {
-        const auto beamSync = copy.getChildWithProperty ("id", "beamSync");
-        appendParameter (copy, "beamTrig", beamSync.isValid() && wasSyncOn (beamSync) ? 1.0 : 0.0);
+        const auto beamSync = copy.getChildWithProperty ("id", ParameterIds::beamSync);
+        appendParameter (copy, ParameterIds::beamTrig, beamSync.isValid() && wasSyncOn (beamSync) ? 1.0 : 0.0);
     }
 
     for (int i = copy.getNumChildren(); --i >= 0;)
-        if (copy.getChild (i).getProperty ("id").toString() == "beamSync")
+        if (copy.getChild (i).getProperty ("id").toString() == ParameterIds::beamSync)
             copy.removeChild (i, nullptr);
 
-    if (! hasChildWithId (copy, "beamSourceAudio"))
-        appendParameter (copy, "beamSourceAudio", 0.0);
+    if (! hasChildWithId (copy, ParameterIds::beamSourceAudio))
+        appendParameter (copy, ParameterIds::beamSourceAudio, 0.0);
 
     return addMissingInputGain (copy);
 }
 
 juce::ValueTree addMissingInputGain (juce::ValueTree tree)
 {
-    if (tree.isValid() && ! hasChildWithId (tree, "inGain"))
-        appendParameter (tree, "inGain", 0.0);
+    if (tree.isValid() && ! hasChildWithId (tree, ParameterIds::inGain))
+        appendParameter (tree, ParameterIds::inGain, 0.0);
 
     return tree;
 }

@@ -1,5 +1,7 @@
 #include "HostModes.h"
 
+#include "plugin/ParameterIds.h"
+
 #include <cmath>
 #include <iostream>
 #include <utility>
@@ -80,9 +82,9 @@ namespace
         return {
             { "default settings", "kelva-smoke-default.wav", {} },
             { "every stage on", "kelva-smoke-allstages.wav",
-              { { "slope", "24 dB" }, { "drive", "0.5" }, { "res", "0.7" }, { "mode", "0.5" },
-                { "fan", "100 %" }, { "shimmer", "50 %" },
-                { "beamTrig", "Free" }, { "beamLevel", "0 dB" }, { "mix", "1" } } },
+              { { ParameterIds::slope, "24 dB" }, { ParameterIds::drive, "0.5" }, { ParameterIds::res, "0.7" }, { ParameterIds::mode, "0.5" },
+                { ParameterIds::fan, "100 %" }, { ParameterIds::shimmer, "50 %" },
+                { ParameterIds::beamTrig, "Free" }, { ParameterIds::beamLevel, "0 dB" }, { ParameterIds::mix, "1" } } },
         };
     }
 }

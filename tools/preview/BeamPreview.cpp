@@ -3,6 +3,7 @@
 
 #include "editor/KelvaPanel.h"
 #include "plugin/KelvaProcessor.h"
+#include "plugin/ParameterIds.h"
 
 namespace kelva_preview
 {
@@ -19,8 +20,8 @@ bool writeBeamPreviews (const juce::File& dir)
 {
     KelvaProcessor processor;
     KelvaPanel panel (processor);
-    setPlain (processor, "beamLevel", -12.0f);
-    setPlain (processor, "beamSens", -18.0f);
+    setPlain (processor, ParameterIds::beamLevel, -12.0f);
+    setPlain (processor, ParameterIds::beamSens, -18.0f);
 
     const BeamLook looks[] = {
         { 0.0f, 0.0f, 0.0f, 0.8f, 4.0f, 0.0f, 0.0f }, { 1.0f, 0.0f, 0.0f, 0.8f, 4.0f, 0.0f, 0.4f },
@@ -34,12 +35,12 @@ bool writeBeamPreviews (const juce::File& dir)
     return writeCropSheets (dir, "beam", panel, crop, (int) std::size (looks), 3, [&] (int i)
     {
         const auto& look = looks[(size_t) i];
-        setPlain (processor, "beamTrig", look.trig);
-        setPlain (processor, "beamSource", look.source);
-        setPlain (processor, "beamSourceAudio", look.sourceAudio);
-        setPlain (processor, "fan", look.fan);
-        setPlain (processor, "spread", look.spread);
-        setPlain (processor, "bypass", look.bypass);
+        setPlain (processor, ParameterIds::beamTrig, look.trig);
+        setPlain (processor, ParameterIds::beamSource, look.source);
+        setPlain (processor, ParameterIds::beamSourceAudio, look.sourceAudio);
+        setPlain (processor, ParameterIds::fan, look.fan);
+        setPlain (processor, ParameterIds::spread, look.spread);
+        setPlain (processor, ParameterIds::bypass, look.bypass);
         panel.strikeFlash = look.flash;
     });
 }

@@ -3,6 +3,7 @@
 
 #include "editor/KelvaPanel.h"
 #include "plugin/KelvaProcessor.h"
+#include "plugin/ParameterIds.h"
 
 #include <initializer_list>
 #include <utility>
@@ -22,7 +23,7 @@ bool writeBendPreviews (const juce::File& dir)
 {
     KelvaProcessor processor;
     KelvaPanel panel (processor);
-    setPlain (processor, "shimmer", 0.5f);
+    setPlain (processor, ParameterIds::shimmer, 0.5f);
 
     const BendLook looks[] = {
         { 0.0f, -1.0f, 2.0f, 0.0f, 0.0f }, { 0.3f, -1.0f, 2.0f, 0.0f, 0.1f }, { 0.7f, -0.4f, 4.0f, 0.0f, -0.3f },
@@ -35,10 +36,10 @@ bool writeBendPreviews (const juce::File& dir)
     return writeCropSheets (dir, "bend", panel, crop, (int) std::size (looks), 3, [&] (int i)
     {
         const auto& look = looks[(size_t) i];
-        setPlain (processor, "fan", look.fan);
-        setPlain (processor, "tilt", look.tilt);
-        setPlain (processor, "spread", look.spread);
-        setPlain (processor, "bypass", look.bypass);
+        setPlain (processor, ParameterIds::fan, look.fan);
+        setPlain (processor, ParameterIds::tilt, look.tilt);
+        setPlain (processor, ParameterIds::spread, look.spread);
+        setPlain (processor, ParameterIds::bypass, look.bypass);
         processor.shimmerOffset[0] = look.offset;
     });
 }

@@ -4,6 +4,7 @@
 #include "editor/ControlPainters.h"
 #include "editor/KelvaPanel.h"
 #include "plugin/KelvaProcessor.h"
+#include "plugin/ParameterIds.h"
 
 #include <cmath>
 #include <functional>
@@ -31,8 +32,8 @@ bool writeControlPainterPreviews (const juce::File& dir)
     KelvaProcessor processor;
     KelvaPanel panel (processor);
 
-    const char* const knobIds[] = { "cutoff", "res", "drive", "mix", "spread", "shimmer", "rate", "outGain",
-                                    "beamLevel", "mode", "tilt", "beamSens" };
+    const char* const knobIds[] = { ParameterIds::cutoff, ParameterIds::res, ParameterIds::drive, ParameterIds::mix, ParameterIds::spread, ParameterIds::shimmer, ParameterIds::rate, ParameterIds::outGain,
+                                    ParameterIds::beamLevel, ParameterIds::mode, ParameterIds::tilt, ParameterIds::beamSens };
 
     for (const auto value : { 0.0f, 0.5f, 1.0f })
     {
@@ -40,31 +41,31 @@ bool writeControlPainterPreviews (const juce::File& dir)
             if (auto* parameter = processor.presetState.getParameter (id))
                 parameter->setValueNotifyingHost (value);
 
-        if (auto* slope = processor.presetState.getParameter ("slope"))
+        if (auto* slope = processor.presetState.getParameter (ParameterIds::slope))
             slope->setValueNotifyingHost (value < 0.5f ? 0.0f : 1.0f);
 
         const auto image = paintCanvas (KelvaPanel::designWidth, KelvaPanel::designHeight, [&] (juce::Graphics& g)
         {
             drawKnobShadow (g, { 82.0f, 246.0f }, 43.907036f, true);
             panel.drawCutoffKnob (g);
-            panel.drawKnob (g, "res", { 155, 189, 47, 47 }, "RESONANCE", 238.0f, false, true);
-            panel.drawKnob (g, "drive", { 215, 228, 43, 43 }, "DRIVE", 273.0f, false, true);
-            panel.drawKnob (g, "mix", { 157, 279, 43, 43 }, "MIX", 326.0f, false, true);
-            panel.drawKnob (g, "spread", { 418, 236, 36, 36 }, "SPREAD", 274.0f, false, true);
-            panel.drawKnob (g, "shimmer", { 392, 291, 36, 36 }, "SHIMMER", 326.0f, false, true);
-            panel.drawKnob (g, "rate", { 444, 291, 36, 36 }, "RATE Hz", 326.0f, false, true);
-            panel.drawKnob (g, "beamLevel", { 190, 385, 36, 36 }, "LEVEL", 423.0f, false, true);
-            panel.drawKnob (g, "outGain", { 389, 378, 43, 43 }, "GAIN dB", 423.0f, true, true);
-            panel.drawHorizontalSlider (g, "mode", 43.0f, 317.0f, 78.0f);
-            panel.drawHorizontalSlider (g, "tilt", 411.8f, 202.0f, 48.4f);
-            panel.drawVerticalFader (g, "beamSens", 288.0f, 368.0f, 50.0f, true);
-            panel.drawVerticalFader (g, "beamSens", 300.0f, 368.0f, 50.0f, false);
+            panel.drawKnob (g, ParameterIds::res, { 155, 189, 47, 47 }, "RESONANCE", 238.0f, false, true);
+            panel.drawKnob (g, ParameterIds::drive, { 215, 228, 43, 43 }, "DRIVE", 273.0f, false, true);
+            panel.drawKnob (g, ParameterIds::mix, { 157, 279, 43, 43 }, "MIX", 326.0f, false, true);
+            panel.drawKnob (g, ParameterIds::spread, { 418, 236, 36, 36 }, "SPREAD", 274.0f, false, true);
+            panel.drawKnob (g, ParameterIds::shimmer, { 392, 291, 36, 36 }, "SHIMMER", 326.0f, false, true);
+            panel.drawKnob (g, ParameterIds::rate, { 444, 291, 36, 36 }, "RATE Hz", 326.0f, false, true);
+            panel.drawKnob (g, ParameterIds::beamLevel, { 190, 385, 36, 36 }, "LEVEL", 423.0f, false, true);
+            panel.drawKnob (g, ParameterIds::outGain, { 389, 378, 43, 43 }, "GAIN dB", 423.0f, true, true);
+            panel.drawHorizontalSlider (g, ParameterIds::mode, 43.0f, 317.0f, 78.0f);
+            panel.drawHorizontalSlider (g, ParameterIds::tilt, 411.8f, 202.0f, 48.4f);
+            panel.drawVerticalFader (g, ParameterIds::beamSens, 288.0f, 368.0f, 50.0f, true);
+            panel.drawVerticalFader (g, ParameterIds::beamSens, 300.0f, 368.0f, 50.0f, false);
 
             if (panel.leverDrawable != nullptr)
             {
                 const juce::Graphics::ScopedSaveState saved (g);
                 g.addTransform (juce::AffineTransform::translation (202.0f, 304.0f));
-                const auto left = panel.plainValue ("slope") < 0.5f;
+                const auto left = panel.plainValue (ParameterIds::slope) < 0.5f;
                 drawTwoWaySwitch (g, { 0, 0, 68, 22 }, *panel.leverDrawable, panel.wideCapsuleImage, left ? 1.0f : 0.0f,
                                   left, "12", "24", panel.getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f),
                                   panel.textColour, panel.mutedColour);

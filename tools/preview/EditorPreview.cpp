@@ -3,6 +3,7 @@
 
 #include "editor/KelvaEditor.h"
 #include "plugin/KelvaProcessor.h"
+#include "plugin/ParameterIds.h"
 
 #include <memory>
 
@@ -31,7 +32,7 @@ namespace kelva_preview
             for (auto* parameter : processor.getParameters())
             {
                 const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
-                const auto isBypass = withId != nullptr && withId->paramID == "bypass";
+                const auto isBypass = withId != nullptr && withId->paramID == ParameterIds::bypass;
 
                 if (isBypass)
                     parameter->setValueNotifyingHost (setting.bypassed ? 1.0f : 0.0f);
@@ -55,7 +56,7 @@ namespace kelva_preview
                 return false;
 
             // A readout, as after the user touched the cutoff knob.
-            kelvaEditor->getPanel().readoutParamId = "cutoff";
+            kelvaEditor->getPanel().readoutParamId = ParameterIds::cutoff;
 
             for (const auto scale : { 1, 2 })
             {

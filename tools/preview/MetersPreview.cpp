@@ -4,6 +4,7 @@
 #include "editor/InputTrimControl.h"
 #include "editor/KelvaPanel.h"
 #include "plugin/KelvaProcessor.h"
+#include "plugin/ParameterIds.h"
 
 #include <iterator>
 
@@ -44,7 +45,7 @@ bool writeMeterPreviews (const juce::File& dir)
         const auto& look = looks[(size_t) i];
         panel.inputMeters = { look.in0, look.in1 };
         panel.outputMeters = { look.out0, look.out1 };
-        setPlain (processor, "inGain", look.trimDb);
+        setPlain (processor, ParameterIds::inGain, look.trimDb);
     });
 }
 

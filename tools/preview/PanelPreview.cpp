@@ -3,6 +3,7 @@
 
 #include "editor/KelvaPanel.h"
 #include "plugin/KelvaProcessor.h"
+#include "plugin/ParameterIds.h"
 
 #include <initializer_list>
 #include <utility>
@@ -13,10 +14,10 @@ namespace kelva_preview
 static void makeBusy (KelvaProcessor& processor, KelvaPanel& panel)
 {
     for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
-             { "cutoff", 2400.0f }, { "res", 0.72f }, { "drive", 0.35f }, { "mode", 0.5f }, { "slope", 1.0f },
-             { "mix", 0.85f }, { "outGain", 2.5f }, { "fan", 0.7f }, { "spread", 3.5f }, { "tilt", 0.3f },
-             { "shimmer", 0.55f }, { "rate", 1.5f }, { "beamLevel", -9.0f }, { "beamTrig", 1.0f },
-             { "beamSens", -18.0f }, { "beamSource", 1.0f }, { "beamSourceAudio", 1.0f } })
+             { ParameterIds::cutoff, 2400.0f }, { ParameterIds::res, 0.72f }, { ParameterIds::drive, 0.35f }, { ParameterIds::mode, 0.5f }, { ParameterIds::slope, 1.0f },
+             { ParameterIds::mix, 0.85f }, { ParameterIds::outGain, 2.5f }, { ParameterIds::fan, 0.7f }, { ParameterIds::spread, 3.5f }, { ParameterIds::tilt, 0.3f },
+             { ParameterIds::shimmer, 0.55f }, { ParameterIds::rate, 1.5f }, { ParameterIds::beamLevel, -9.0f }, { ParameterIds::beamTrig, 1.0f },
+             { ParameterIds::beamSens, -18.0f }, { ParameterIds::beamSource, 1.0f }, { ParameterIds::beamSourceAudio, 1.0f } })
         setPlain (processor, id, value);
 
     processor.shimmerOffset[0] = 0.21f;
@@ -24,7 +25,7 @@ static void makeBusy (KelvaProcessor& processor, KelvaPanel& panel)
 
     panel.presetName = "Glass Harmonics";
     panel.presetMenuOpen = true;
-    panel.readoutParamId = "cutoff";
+    panel.readoutParamId = ParameterIds::cutoff;
     panel.readoutText = "2.40 kHz";
     panel.strikeFlash = 0.8f;
     panel.inputMeters = { MeterState { 0.42f, 0.6f, 0.7f, 0.0f }, MeterState { 0.35f, 0.5f, 0.7f, 0.0f } };
