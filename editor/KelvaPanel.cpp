@@ -222,6 +222,7 @@ float KelvaPanel::plainValue (juce::StringRef parameterId) const
     if (const auto* raw = processor.presetState.getRawParameterValue (parameterId))
         return raw->load (std::memory_order_relaxed);
 
+    jassertfalse; // not a parameter of the layout: take the id from ParameterIds
     return 0.0f;
 }
 
@@ -230,6 +231,7 @@ float KelvaPanel::normalisedValue (juce::StringRef parameterId) const
     if (const auto* parameter = processor.presetState.getParameter (parameterId))
         return parameter->getValue();
 
+    jassertfalse; // not a parameter of the layout: take the id from ParameterIds
     return 0.0f;
 }
 

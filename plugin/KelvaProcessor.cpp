@@ -47,7 +47,13 @@ KelvaProcessor::KelvaProcessor()
                           .withInput  ("Sidechain", juce::AudioChannelSet::stereo(), true)),
       presetState (*this, &undoManager, "PARAMS", createParameterLayout())
 {
-    const auto raw = [this] (const char* id) { return presetState.getRawParameterValue (id); };
+    // The audio thread reads these without a check: an id the layout lacks stops here.
+    const auto raw = [this] (const char* id)
+    {
+        auto* value = presetState.getRawParameterValue (id);
+        jassert (value != nullptr);
+        return value;
+    };
 
     inGainValue          = raw (ParameterIds::inGain);
     cutoffValue          = raw (ParameterIds::cutoff);
