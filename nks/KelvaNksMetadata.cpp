@@ -11,16 +11,16 @@ namespace pdi = nks::metadata::v1::parameter_descriptive_info;
 const char* nksShortName (std::string_view parameterId) noexcept
 {
     static constexpr std::pair<std::string_view, const char*> names[] {
-        { ParameterIds::cutoff, "Cutoff" },       { ParameterIds::beamLevel, "Level" },
-        { ParameterIds::res, "Reso" },            { ParameterIds::beamTrig, "Trig" },
-        { ParameterIds::mode, "Mode" },           { ParameterIds::beamRate, "Rate" },
-        { ParameterIds::drive, "Drive" },         { ParameterIds::beamDivision, "Division" },
-        { ParameterIds::slope, "Slope" },         { ParameterIds::beamSens, "Sens" },
-        { ParameterIds::fan, "Bend" },            { ParameterIds::beamSource, "Int/Ext" },
-        { ParameterIds::spread, "Spread" },       { ParameterIds::beamSourceAudio, "Source" },
-        { ParameterIds::tilt, "Tilt" },           { ParameterIds::inGain, "Input" },
-        { ParameterIds::shimmer, "Shimmer" },     { ParameterIds::mix, "Mix" },
-        { ParameterIds::rate, "Shm Rate" },       { ParameterIds::outGain, "Amount" },
+        { ParameterIds::cutoff, "Cutoff" },   { ParameterIds::beamLevel, "Level" },
+        { ParameterIds::res, "Reso" },        { ParameterIds::beamTrig, "Trig" },
+        { ParameterIds::mode, "Mode" },       { ParameterIds::beamRate, "Rate" },
+        { ParameterIds::drive, "Drive" },     { ParameterIds::beamDivision, "Division" },
+        { ParameterIds::slope, "Slope" },     { ParameterIds::beamSens, "Sens" },
+        { ParameterIds::fan, "Bend" },        { ParameterIds::beamSource, "Int/Ext" },
+        { ParameterIds::spread, "Spread" },   { ParameterIds::beamSourceAudio, "Source" },
+        { ParameterIds::tilt, "Tilt" },       { ParameterIds::inGain, "Input" },
+        { ParameterIds::shimmer, "Shimmer" }, { ParameterIds::mix, "Mix" },
+        { ParameterIds::rate, "Shm Rate" },   { ParameterIds::outGain, "Amount" },
     };
 
     for (const auto& [id, name] : names)
@@ -81,8 +81,10 @@ v1::Metadata makeNksMetadata()
 
     auto& info = m.parameterDescriptiveInfo;
 
-    addNksParameterInfo (info, { ParameterIds::cutoff, ParameterIds::res, ParameterIds::mode, ParameterIds::drive, ParameterIds::fan, ParameterIds::spread, ParameterIds::shimmer, ParameterIds::rate,
-                                 ParameterIds::beamLevel, ParameterIds::beamRate, ParameterIds::beamSens, ParameterIds::inGain, ParameterIds::mix, ParameterIds::outGain },
+    addNksParameterInfo (info, { ParameterIds::cutoff, ParameterIds::res, ParameterIds::mode, ParameterIds::drive,
+                                 ParameterIds::fan, ParameterIds::spread, ParameterIds::shimmer, ParameterIds::rate,
+                                 ParameterIds::beamLevel, ParameterIds::beamRate, ParameterIds::beamSens,
+                                 ParameterIds::inGain, ParameterIds::mix, ParameterIds::outGain },
                          { pdi::continuous, pdi::knob, 0u });
     addNksParameterInfo (info, { ParameterIds::tilt }, { pdi::continuousBipolar, pdi::knob, 0u });
     addNksParameterInfo (info, { ParameterIds::slope }, { pdi::toggle, pdi::value, { "12 dB", "24 dB" } });

@@ -26,10 +26,10 @@ namespace
     // Units the editor accepts after a typed number, lower-case.
     juce::StringArray acceptedUnits (const juce::String& id)
     {
-        if (id == ParameterIds::fan || id == ParameterIds::shimmer)                          return { "%" };
-        if (id == ParameterIds::cutoff)                                          return { "hz", "k", "khz" };
-        if (id == ParameterIds::spread)                                          return { "oct" };
-        if (id == ParameterIds::rate || id == ParameterIds::beamRate)                        return { "hz" };
+        if (id == ParameterIds::fan || id == ParameterIds::shimmer)                                       return { "%" };
+        if (id == ParameterIds::cutoff)                                                                   return { "hz", "k", "khz" };
+        if (id == ParameterIds::spread)                                                                   return { "oct" };
+        if (id == ParameterIds::rate || id == ParameterIds::beamRate)                                     return { "hz" };
         if (id == ParameterIds::outGain || id == ParameterIds::beamSens || id == ParameterIds::beamLevel) return { "db" };
         return {};
     }

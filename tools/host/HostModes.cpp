@@ -82,8 +82,8 @@ namespace
         return {
             { "default settings", "kelva-smoke-default.wav", {} },
             { "every stage on", "kelva-smoke-allstages.wav",
-              { { ParameterIds::slope, "24 dB" }, { ParameterIds::drive, "0.5" }, { ParameterIds::res, "0.7" }, { ParameterIds::mode, "0.5" },
-                { ParameterIds::fan, "100 %" }, { ParameterIds::shimmer, "50 %" },
+              { { ParameterIds::slope, "24 dB" }, { ParameterIds::drive, "0.5" }, { ParameterIds::res, "0.7" },
+                { ParameterIds::mode, "0.5" }, { ParameterIds::fan, "100 %" }, { ParameterIds::shimmer, "50 %" },
                 { ParameterIds::beamTrig, "Free" }, { ParameterIds::beamLevel, "0 dB" }, { ParameterIds::mix, "1" } } },
         };
     }

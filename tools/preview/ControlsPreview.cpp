@@ -32,7 +32,8 @@ bool writeControlPainterPreviews (const juce::File& dir)
     KelvaProcessor processor;
     KelvaPanel panel (processor);
 
-    const char* const knobIds[] = { ParameterIds::cutoff, ParameterIds::res, ParameterIds::drive, ParameterIds::mix, ParameterIds::spread, ParameterIds::shimmer, ParameterIds::rate, ParameterIds::outGain,
+    const char* const knobIds[] = { ParameterIds::cutoff, ParameterIds::res, ParameterIds::drive, ParameterIds::mix,
+                                    ParameterIds::spread, ParameterIds::shimmer, ParameterIds::rate, ParameterIds::outGain,
                                     ParameterIds::beamLevel, ParameterIds::mode, ParameterIds::tilt, ParameterIds::beamSens };
 
     for (const auto value : { 0.0f, 0.5f, 1.0f })

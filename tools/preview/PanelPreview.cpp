@@ -14,10 +14,12 @@ namespace kelva_preview
 static void makeBusy (KelvaProcessor& processor, KelvaPanel& panel)
 {
     for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
-             { ParameterIds::cutoff, 2400.0f }, { ParameterIds::res, 0.72f }, { ParameterIds::drive, 0.35f }, { ParameterIds::mode, 0.5f }, { ParameterIds::slope, 1.0f },
-             { ParameterIds::mix, 0.85f }, { ParameterIds::outGain, 2.5f }, { ParameterIds::fan, 0.7f }, { ParameterIds::spread, 3.5f }, { ParameterIds::tilt, 0.3f },
-             { ParameterIds::shimmer, 0.55f }, { ParameterIds::rate, 1.5f }, { ParameterIds::beamLevel, -9.0f }, { ParameterIds::beamTrig, 1.0f },
-             { ParameterIds::beamSens, -18.0f }, { ParameterIds::beamSource, 1.0f }, { ParameterIds::beamSourceAudio, 1.0f } })
+             { ParameterIds::cutoff, 2400.0f }, { ParameterIds::res, 0.72f }, { ParameterIds::drive, 0.35f },
+             { ParameterIds::mode, 0.5f }, { ParameterIds::slope, 1.0f }, { ParameterIds::mix, 0.85f },
+             { ParameterIds::outGain, 2.5f }, { ParameterIds::fan, 0.7f }, { ParameterIds::spread, 3.5f },
+             { ParameterIds::tilt, 0.3f }, { ParameterIds::shimmer, 0.55f }, { ParameterIds::rate, 1.5f },
+             { ParameterIds::beamLevel, -9.0f }, { ParameterIds::beamTrig, 1.0f }, { ParameterIds::beamSens, -18.0f },
+             { ParameterIds::beamSource, 1.0f }, { ParameterIds::beamSourceAudio, 1.0f } })
         setPlain (processor, id, value);
 
     processor.shimmerOffset[0] = 0.21f;
