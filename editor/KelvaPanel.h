@@ -81,10 +81,10 @@ public:
     //==============================================================================
     // Reading the parameters: the editor's terms, read afresh on every call.
 
-    /** The raw value of a parameter in its own range; 0 for an unknown id. */
+    /** The raw value of a parameter in its own range; an id not from ParameterIds asserts and reads 0. */
     float plainValue (juce::StringRef parameterId) const;
 
-    /** The normalised value of a parameter; 0 for an unknown id. */
+    /** The normalised value of a parameter; an id not from ParameterIds asserts and reads 0. */
     float normalisedValue (juce::StringRef parameterId) const;
 
     /** The plain bypass value is above 0.5. */
