@@ -4,13 +4,12 @@
 #include "lookandfeel/FontHelpers.h"
 #include "state/ParameterText.h"
 #include "state/PresetState.h"
+#include "lookandfeel/Palette.h"
 
 #include <cmath>
 
 namespace
 {
-    const juce::Colour invalidEntryOutline { 0xffdf8888 };
-    const juce::Colour validEntryOutline   { 0xff7cc4f0 };
 
     constexpr int bendCentreX = 334, bendCentreY = 246, bendRadius = 56;
     constexpr int bendEntryCentreY = 315;
@@ -57,11 +56,11 @@ KelvaControl::KelvaControl (juce::RangedAudioParameter& parameterToControl,
     valueEntry.setJustification (juce::Justification::centred);
     valueEntry.setBorder (juce::BorderSize<int> (1));
     valueEntry.setIndents (3, 1);
-    valueEntry.setColour (juce::TextEditor::backgroundColourId,      juce::Colour (0xff1c2022));
-    valueEntry.setColour (juce::TextEditor::textColourId,            juce::Colour (0xffd9e9f2));
-    valueEntry.setColour (juce::TextEditor::highlightColourId,       juce::Colour (0xff263b48));
-    valueEntry.setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffeef7ff));
-    valueEntry.setColour (juce::CaretComponent::caretColourId,       juce::Colour (0xffcfe9ff));
+    valueEntry.setColour (juce::TextEditor::backgroundColourId,      vensa::palette::entryBackground);
+    valueEntry.setColour (juce::TextEditor::textColourId,            vensa::palette::entryText);
+    valueEntry.setColour (juce::TextEditor::highlightColourId,       vensa::palette::textSelection);
+    valueEntry.setColour (juce::TextEditor::highlightedTextColourId, vensa::palette::entrySelectedText);
+    valueEntry.setColour (juce::CaretComponent::caretColourId,       vensa::palette::litText);
 
     valueEntry.onTextChange = [this] { entryTextChanged(); };
     valueEntry.onReturnKey  = [this] { entryReturnPressed(); };
@@ -398,7 +397,7 @@ void KelvaControl::closeValueEntry (bool returnFocus)
 void KelvaControl::entryTextChanged()
 {
     const auto v = textToNormalisedValue (parameter, valueEntry.getText());
-    const auto outline = std::isfinite (v) ? validEntryOutline : invalidEntryOutline;
+    const auto outline = std::isfinite (v) ? vensa::palette::accent : vensa::palette::entryOutlineInvalid;
 
     valueEntry.setColour (juce::TextEditor::outlineColourId, outline);
     valueEntry.setColour (juce::TextEditor::focusedOutlineColourId, outline);

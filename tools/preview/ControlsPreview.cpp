@@ -3,6 +3,7 @@
 
 #include "editor/ControlPainters.h"
 #include "editor/KelvaPanel.h"
+#include "editor/PanelLayout.h"
 #include "plugin/KelvaProcessor.h"
 
 #include <cmath>
@@ -45,27 +46,29 @@ bool writeControlPainterPreviews (const juce::File& dir)
 
         const auto image = paintCanvas (KelvaPanel::designWidth, KelvaPanel::designHeight, [&] (juce::Graphics& g)
         {
-            drawKnobShadow (g, { 82.0f, 246.0f }, 43.907036f, true);
+            drawKnobShadow (g, panel_layout::cutoff.centre(), 43.907036f, true);
             panel.drawCutoffKnob (g);
-            panel.drawKnob (g, "res", { 155, 189, 47, 47 }, "RESONANCE", 238.0f, false, true);
-            panel.drawKnob (g, "drive", { 215, 228, 43, 43 }, "DRIVE", 273.0f, false, true);
-            panel.drawKnob (g, "mix", { 157, 279, 43, 43 }, "MIX", 326.0f, false, true);
-            panel.drawKnob (g, "spread", { 418, 236, 36, 36 }, "SPREAD", 274.0f, false, true);
-            panel.drawKnob (g, "shimmer", { 392, 291, 36, 36 }, "SHIMMER", 326.0f, false, true);
-            panel.drawKnob (g, "rate", { 444, 291, 36, 36 }, "RATE Hz", 326.0f, false, true);
-            panel.drawKnob (g, "beamLevel", { 190, 385, 36, 36 }, "LEVEL", 423.0f, false, true);
-            panel.drawKnob (g, "outGain", { 389, 378, 43, 43 }, "GAIN dB", 423.0f, true, true);
-            panel.drawHorizontalSlider (g, "mode", 43.0f, 317.0f, 78.0f);
+            panel.drawKnob (g, "res", panel_layout::res.toRectangle(), "RESONANCE", 238.0f, false, true);
+            panel.drawKnob (g, "drive", panel_layout::drive.toRectangle(), "DRIVE", 273.0f, false, true);
+            panel.drawKnob (g, "mix", panel_layout::mix.toRectangle(), "MIX", 326.0f, false, true);
+            panel.drawKnob (g, "spread", panel_layout::spread.toRectangle(), "SPREAD", 274.0f, false, true);
+            panel.drawKnob (g, "shimmer", panel_layout::shimmer.toRectangle(), "SHIMMER", 326.0f, false, true);
+            panel.drawKnob (g, "rate", panel_layout::rate.toRectangle(), "RATE Hz", 326.0f, false, true);
+            panel.drawKnob (g, "beamLevel", panel_layout::beamLevel.toRectangle(), "LEVEL", 423.0f, false, true);
+            panel.drawKnob (g, "outGain", panel_layout::outGain.toRectangle(), "GAIN dB", 423.0f, true, true);
+            panel.drawHorizontalSlider (g, "mode", (float) panel_layout::mode.x, panel_layout::mode.centreY(),
+                                        (float) panel_layout::mode.width);
             panel.drawHorizontalSlider (g, "tilt", 411.8f, 202.0f, 48.4f);
-            panel.drawVerticalFader (g, "beamSens", 288.0f, 368.0f, 50.0f, true);
+            panel.drawVerticalFader (g, "beamSens", panel_layout::beamSens.centreX(), 368.0f, 50.0f, true);
             panel.drawVerticalFader (g, "beamSens", 300.0f, 368.0f, 50.0f, false);
 
             if (panel.leverDrawable != nullptr)
             {
                 const juce::Graphics::ScopedSaveState saved (g);
-                g.addTransform (juce::AffineTransform::translation (202.0f, 304.0f));
+                constexpr auto box = panel_layout::slope;
+                g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
                 const auto left = panel.plainValue ("slope") < 0.5f;
-                drawTwoWaySwitch (g, { 0, 0, 68, 22 }, *panel.leverDrawable, panel.wideCapsuleImage, left ? 1.0f : 0.0f,
+                drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *panel.leverDrawable, panel.wideCapsuleImage, left ? 1.0f : 0.0f,
                                   left, "12", "24", panel.getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f),
                                   panel.textColour, panel.mutedColour);
             }
@@ -77,7 +80,7 @@ bool writeControlPainterPreviews (const juce::File& dir)
 
     const auto primitives = paintCanvas (300, 120, [] (juce::Graphics& g)
     {
-        const juce::Colour accent { 0xff7cc4f0 };
+        const auto& accent = vensa::palette::accent;
 
         juce::Path wave;
         wave.startNewSubPath (20.0f, 30.0f);
