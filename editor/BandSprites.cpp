@@ -1,4 +1,5 @@
 #include "editor/BandSprites.h"
+
 #include "lookandfeel/Palette.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "editor/KelvaPanel.h"
 #include "editor/PanelLayout.h"
 #include "lookandfeel/FilteredImageDraw.h"
-#include "state/ParameterText.h"
 #include "lookandfeel/Palette.h"
+#include "state/ParameterText.h"
 
 #include <algorithm>
 #include <cmath>

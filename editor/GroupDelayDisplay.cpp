@@ -2,8 +2,8 @@
 #include "editor/ControlPainters.h"
 #include "editor/KelvaPanel.h"
 
-#include "lookandfeel/PlateDrawing.h"
 #include "lookandfeel/Palette.h"
+#include "lookandfeel/PlateDrawing.h"
 
 #include <cmath>
 
@@ -11,7 +11,6 @@ namespace gdd = group_delay_display;
 
 namespace
 {
-
     constexpr float screenCorner = 5.0f;
     constexpr float rulerTop = 419.7f;
 

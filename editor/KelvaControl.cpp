@@ -2,15 +2,14 @@
 
 #include "editor/KelvaPanel.h"
 #include "lookandfeel/FontHelpers.h"
+#include "lookandfeel/Palette.h"
 #include "state/ParameterText.h"
 #include "state/PresetState.h"
-#include "lookandfeel/Palette.h"
 
 #include <cmath>
 
 namespace
 {
-
     constexpr int bendCentreX = 334, bendCentreY = 246, bendRadius = 56;
     constexpr int bendEntryCentreY = 315;
 

@@ -1,4 +1,5 @@
 #include "editor/LevelMeters.h"
+
 #include "lookandfeel/Palette.h"
 
 #include <algorithm>

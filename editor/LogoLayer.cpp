@@ -3,8 +3,8 @@
 #include "editor/PanelResources.h"
 #include "editor/ReliefRenderers.h"
 #include "lookandfeel/FilteredImageDraw.h"
-#include "lookandfeel/SvgOutlines.h"
 #include "lookandfeel/Palette.h"
+#include "lookandfeel/SvgOutlines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "editor/PresetMenu.h"
 
+#include "lookandfeel/Palette.h"
 #include "plugin/KelvaProcessor.h"
 #include "state/PresetFiles.h"
-#include "lookandfeel/Palette.h"
 
 namespace
 {

@@ -1,4 +1,5 @@
 #include "editor/PresetSaveWindow.h"
+
 #include "lookandfeel/Palette.h"
 
 #include <algorithm>

@@ -119,7 +119,8 @@ namespace
         const auto v = ((y - 163.0f) - (x - 251.0f)) * 0.70710677f;
         const auto up = u / 85.0f;
         const auto w = 3.4f + 4.8f * up;
-        return vensa::palette::refractionBeam.withAlpha (unitAlpha (((std::exp (-(v * v) / (2.0f * w * w)) * std::sin (pi * up)) * 0.14f) * s));
+        return vensa::palette::refractionBeam.withAlpha (
+            unitAlpha (((std::exp (-(v * v) / (2.0f * w * w)) * std::sin (pi * up)) * 0.14f) * s));
     }
 
     juce::Colour glowAt (float dx, float dy, float s) noexcept

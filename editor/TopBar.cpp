@@ -77,11 +77,12 @@ void paintTopBar (juce::Graphics& g, KelvaPanel& panel, const TopBarState& state
     fillIcon (g, panel.saveIconPath, { 266.0f, 17.5f, 14.0f, 10.0f },
               state.savePressed ? panel.accentColour : panel.mutedColour);
 
+    constexpr auto presetBar = panel_layout::choosePreset;
+
     {
         const juce::Graphics::ScopedSaveState saved (g);
-        constexpr auto box = panel_layout::choosePreset;
-        g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
-        panel.comboLook.drawComboBox (g, box.width, box.height, false, 0, 0, 0, 0, panel.presetCombo);
+        g.addTransform (juce::AffineTransform::translation ((float) presetBar.x, (float) presetBar.y));
+        panel.comboLook.drawComboBox (g, presetBar.width, presetBar.height, false, 0, 0, 0, 0, panel.presetCombo);
         g.setFont (panel.comboLook.getComboBoxFont (panel.presetCombo));
         g.setColour (panel.mutedColour);
         g.drawText (state.presetName, juce::Rectangle<float> (47.0f, 0.0f, 107.0f, 27.0f),
@@ -90,7 +91,9 @@ void paintTopBar (juce::Graphics& g, KelvaPanel& panel, const TopBarState& state
 
     if (state.presetMenuOpen || state.choosePressed)
     {
-        vensa::drawBarSegment (g, { 288.0f, 9.0f, 38.0f, 27.0f }, 4.8f, false, false, true);
+        // The lit chevron segment at the bar's left end.
+        vensa::drawBarSegment (g, { (float) presetBar.x, (float) presetBar.y, 38.0f, (float) presetBar.height }, 4.8f, false,
+                               false, true);
 
         juce::Path chevron;
         chevron.startNewSubPath (303.4f, 20.7f);

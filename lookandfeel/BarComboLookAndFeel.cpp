@@ -12,7 +12,6 @@ namespace vensa
 
 namespace
 {
-
     juce::Rectangle<int> reducedSides (juce::Rectangle<int> area, int amount)
     {
         return { area.getX() + amount, area.getY(), std::max (area.getWidth() - 2 * amount, 0), area.getHeight() };
@@ -30,8 +29,8 @@ BarComboLookAndFeel::~BarComboLookAndFeel() = default;
 //==============================================================================
 void BarComboLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    g.fillAll (vensa::palette::menuBody);
-    g.setColour (vensa::palette::menuOutline);
+    g.fillAll (palette::menuBody);
+    g.setColour (palette::menuOutline);
     g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 4.0f, 1.0f);
 }
 
@@ -44,7 +43,7 @@ void BarComboLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rect
     if (isSeparator)
     {
         const auto y = area.getY() + area.getHeight() / 2;
-        g.setColour (vensa::palette::menuSeparator);
+        g.setColour (palette::menuSeparator);
         g.fillRect (area.getX() + 10, y, std::max (area.getWidth() - 20, 0), 1);
         return;
     }
@@ -123,7 +122,7 @@ void BarComboLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height
 
     g.setColour (palette::well);
     g.fillRect (juce::Rectangle<float> (segmentWidth, 0.0f, bw, h));
-    g.setColour (vensa::palette::menuBody);
+    g.setColour (palette::menuBody);
     g.fillRect (juce::Rectangle<float> (segmentWidth, 0.6f, bw, h2));
 
     const auto shadowY = 0.6f + h2 - 0.5f;

@@ -1,4 +1,5 @@
 #include "lookandfeel/KelvaMenuStyle.h"
+
 #include "lookandfeel/Palette.h"
 
 KelvaMenuStyle::KelvaMenuStyle()

@@ -139,7 +139,7 @@ namespace vensa::palette
     inline const juce::Colour entryOutlineInvalid { 0xffdf8888 };
     inline const juce::Colour textSelection       { 0xff263b48 };
 
-    // Menus: the combo bar's menu and the highlighted items (top, bottom).
+    // Menus: the combo bar's menu; item fills [0] highlighted, [1] ticked but not highlighted.
     inline const juce::Colour warmAccent      { 0xffe8b35e };
     inline const juce::Colour menuBody        { 0xff1c2022 };
     inline const juce::Colour menuOutline     { 0xff50575b };

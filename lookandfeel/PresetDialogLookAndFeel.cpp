@@ -21,13 +21,13 @@ namespace
 PresetDialogLookAndFeel::PresetDialogLookAndFeel (const PresetDialogColours& c)
     : colours (c)
 {
-    setColour (juce::TextEditor::backgroundColourId,     vensa::palette::dialogField);
-    setColour (juce::TextEditor::textColourId,           vensa::palette::dialogFieldText);
-    setColour (juce::TextEditor::outlineColourId,        vensa::palette::dialogFieldOutline);
+    setColour (juce::TextEditor::backgroundColourId,     palette::dialogField);
+    setColour (juce::TextEditor::textColourId,           palette::dialogFieldText);
+    setColour (juce::TextEditor::outlineColourId,        palette::dialogFieldOutline);
     setColour (juce::TextEditor::focusedOutlineColourId, colours.editorFocusOutline);
     setColour (juce::TextEditor::highlightColourId,      colours.selection);
     setColour (juce::CaretComponent::caretColourId,      colours.caret);
-    setColour (juce::TextButton::textColourOffId,        vensa::palette::dialogText);
+    setColour (juce::TextButton::textColourOffId,        palette::dialogText);
 }
 
 PresetDialogLookAndFeel::~PresetDialogLookAndFeel() = default;
@@ -37,12 +37,12 @@ void PresetDialogLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::But
 {
     const auto b = fieldBounds (button.getWidth(), button.getHeight());
 
-    g.setColour (shouldDrawButtonAsDown ? vensa::palette::dialogField
-                                        : (shouldDrawButtonAsHighlighted ? vensa::palette::dialogButtonHover
-                                                                         : vensa::palette::dialogButton));
+    g.setColour (shouldDrawButtonAsDown ? palette::dialogField
+                                        : (shouldDrawButtonAsHighlighted ? palette::dialogButtonHover
+                                                                         : palette::dialogButton));
     g.fillRoundedRectangle (b, cornerRadius);
 
-    g.setColour (button.hasKeyboardFocus (true) ? colours.buttonFocusOutline : vensa::palette::dialogButtonOutline);
+    g.setColour (button.hasKeyboardFocus (true) ? colours.buttonFocusOutline : palette::dialogButtonOutline);
     g.drawRoundedRectangle (b, cornerRadius, 1.0f);
 }
 
