@@ -1,6 +1,7 @@
 #include "editor/KelvaControl.h"
 
 #include "editor/KelvaPanel.h"
+#include "editor/PanelLayout.h"
 #include "lookandfeel/FontHelpers.h"
 #include "lookandfeel/Palette.h"
 #include "state/ParameterText.h"
@@ -10,7 +11,11 @@
 
 namespace
 {
-    constexpr int bendCentreX = 334, bendCentreY = 246, bendRadius = 56;
+    // The Bend knob takes only the circle inscribed in its box.
+    constexpr auto bendBox = panel_layout::fan;
+    static_assert (bendBox.width == bendBox.height, "the Bend knob's box is square");
+    constexpr int bendRadius = bendBox.width / 2;
+    constexpr int bendCentreX = bendBox.x + bendRadius, bendCentreY = bendBox.y + bendRadius;
     constexpr int bendEntryCentreY = 315;
 
     bool hasKeyModifiers (const juce::ModifierKeys& mods) noexcept
