@@ -437,10 +437,12 @@ void KelvaPanel::paintDividers (juce::Graphics& g)
 void KelvaPanel::paintOutputSection (juce::Graphics& g)
 {
     if (stepVisible (g, 24, 334, 352, 386, 422))
-        paintLevelMeter (g, layers[4], { 334.0f, 352.0f, 52.0f, 70.0f }, { 344.0f, 361.0f, 16.8f, 59.0f }, inputMeters, true);
+        paintLevelMeter (g, layers[4], { 334.0f, 352.0f, 52.0f, 70.0f }, { 344.0f, 361.0f, 16.8f, 59.0f }, inputMeters,
+                         true);
 
     if (stepVisible (g, 25, 430, 352, 476, 422))
-        paintLevelMeter (g, layers[5], { 430.0f, 352.0f, 46.0f, 70.0f }, { 455.0f, 361.0f, 16.8f, 59.0f }, outputMeters, false);
+        paintLevelMeter (g, layers[5], { 430.0f, 352.0f, 46.0f, 70.0f }, { 455.0f, 361.0f, 16.8f, 59.0f }, outputMeters,
+                         false);
 
     if (stepVisible (g, 26, 382, 372, 439, 434))
         drawKnob (g, "outGain", panel_layout::outGain.toRectangle(), "GAIN dB", 423.0f, true, true);

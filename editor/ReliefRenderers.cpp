@@ -162,7 +162,8 @@ namespace
         chamferDistanceTransform (toOutside, W, H);
         chamferDistanceTransform (toInside, W, H);
 
-        ReliefField relief { std::vector<float> (grid.size()), std::vector<float> (grid.size()), std::vector<bool> (grid.size()) };
+        const auto n = grid.size();
+        ReliefField relief { std::vector<float> (n), std::vector<float> (n), std::vector<bool> (n) };
 
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
