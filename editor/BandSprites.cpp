@@ -1,5 +1,7 @@
 #include "editor/BandSprites.h"
 
+#include "lookandfeel/Palette.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,9 +22,8 @@ juce::Image makeBandSpriteImage (int index)
     const float ripplePhase = 0.7f * (float) k;
 
     // Peach above the centre line through yellow, mint and sky blue to lavender below.
-    const juce::Colour ramp[] = { juce::Colour (0xffffc3ab), juce::Colour (0xfff2e0b4), juce::Colour (0xffbce9d6),
-                                  juce::Colour (0xffa5d8fa), juce::Colour (0xffc3b5ed) };
-    const juce::Colour coreColour (0xfff0f6fa);
+    const auto& ramp = vensa::palette::bandSpriteRamp;
+    const auto& coreColour = vensa::palette::bandSpriteCore;
 
     juce::Image image (juce::Image::ARGB, BandSprites::width, BandSprites::height, true, juce::SoftwareImageType());
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
@@ -49,7 +50,7 @@ juce::Image makeBandSpriteImage (int index)
 
             const float pos = std::clamp ((0.34f * d + 0.5f) * 4.0f, 0.0f, 3.999f);
             const int m = (int) pos;
-            const auto colour = ramp[m].interpolatedWith (ramp[m + 1], pos - (float) m)
+            const auto colour = ramp[(size_t) m].interpolatedWith (ramp[(size_t) m + 1], pos - (float) m)
                                        .interpolatedWith (coreColour, core * 0.72f);
 
             pixels.setPixelColour (j, i, colour.withAlpha (std::clamp (intensity, 0.0f, 0.9f)));

@@ -1,8 +1,10 @@
 #include "editor/BeamSection.h"
 #include "editor/ControlPainters.h"
 #include "editor/KelvaPanel.h"
+#include "editor/PanelLayout.h"
 
 #include "lookandfeel/FilteredImageDraw.h"
+#include "lookandfeel/Palette.h"
 #include "plugin/ParameterIds.h"
 
 #include <cmath>
@@ -30,8 +32,6 @@ namespace
 
     enum Mode { freeMode, syncMode, hitMode };
 
-    const juce::Colour unlitLabelColour { 0xff555b60 };
-
     juce::PathStrokeType glowStroke (float width)
     {
         return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
@@ -46,8 +46,9 @@ namespace
 
     void paintSelector (const KelvaPanel& panel, juce::Graphics& g, int mode)
     {
+        constexpr auto box = panel_layout::beamTrig;
         const juce::Graphics::ScopedSaveState saved (g);
-        g.addTransform (juce::AffineTransform::translation (140.0f, 368.0f));
+        g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
 
         drawSlotWell (g, { 2.8f, 1.3f, 15.0f, 61.5f });
 
@@ -61,7 +62,7 @@ namespace
             g.fillRoundedRectangle (4.8f - e, ty + 0.75f - e, 2.0f * e + 11.4f, 2.0f * e + 20.2f, 5.7f);
         }
 
-        g.setColour (juce::Colour (0xff171919));
+        g.setColour (vensa::palette::selectorThumbBed);
         g.fillRoundedRectangle (4.3f, ty - 0.3f, 12.0f, 20.8f, 6.0f);
 
         {
@@ -95,7 +96,7 @@ namespace
             }
             else
             {
-                g.setColour (unlitLabelColour);
+                g.setColour (vensa::palette::labelUnlit);
             }
 
             g.fillPath (p);
@@ -109,11 +110,12 @@ namespace
         const auto lit = hit ? panel.textColour : panel.mutedColour.withAlpha (0.45f);
         const auto dim = hit ? panel.mutedColour : panel.mutedColour.withAlpha (0.45f);
 
+        constexpr auto box = panel_layout::beamSource;
         const juce::Graphics::ScopedSaveState saved (g);
-        g.addTransform (juce::AffineTransform::translation (196.0f, 362.0f));
+        g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
 
         if (panel.leverDrawable != nullptr)
-            drawTwoWaySwitch (g, { 0, 0, 66, 14 }, *panel.leverDrawable, panel.wideCapsuleImage, external ? 0.0f : 1.0f,
+            drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *panel.leverDrawable, panel.wideCapsuleImage, external ? 0.0f : 1.0f,
                               ! external, {}, {}, panel.getPanelFont (7.5f), lit, dim);
 
         panel.drawTextLegacyMetrics (g, "INT", { -14.15f, 2.5f, 24.0f, 9.0f }, 7.5f, external ? dim : lit,
@@ -185,19 +187,19 @@ void KelvaPanel::paintBeamSection (juce::Graphics& g)
         paintSourceSwitch (*this, g, mode);
 
     if (visible[level])
-        drawKnob (g, ParameterIds::beamLevel, { 190, 385, 36, 36 }, "LEVEL", 423.0f, false, true);
+        drawKnob (g, ParameterIds::beamLevel, panel_layout::beamLevel.toRectangle(), "LEVEL", 423.0f, false, true);
 
     if (visible[rateOrDivision])
     {
         if (mode == syncMode)
-            drawKnob (g, ParameterIds::beamDivision, { 232, 385, 36, 36 }, "DIVISION", 423.0f, false, true);
+            drawKnob (g, ParameterIds::beamDivision, panel_layout::beamDivision.toRectangle(), "DIVISION", 423.0f, false, true);
         else
-            drawKnob (g, ParameterIds::beamRate, { 232, 385, 36, 36 }, "RATE Hz", 423.0f, false, mode != hitMode);
+            drawKnob (g, ParameterIds::beamRate, panel_layout::beamRate.toRectangle(), "RATE Hz", 423.0f, false, mode != hitMode);
     }
 
     if (visible[sens])
     {
-        drawVerticalFader (g, ParameterIds::beamSens, 288.0f, 368.0f, 50.0f, mode == hitMode);
+        drawVerticalFader (g, ParameterIds::beamSens, panel_layout::beamSens.centreX(), 368.0f, 50.0f, mode == hitMode);
         drawLabelText (g, "SENS", { 272.0f, 423.0f, 32.0f, 10.0f }, 10.0f, mutedColour, juce::Justification::centred);
     }
 }
@@ -211,17 +213,18 @@ void drawToggleButton (juce::Graphics& g, juce::Point<float> c, float lit, juce:
     g.setColour (juce::Colours::black.withAlpha (0.25f));
     g.fillEllipse (x0 - 0.3f, y0 + 0.25f, 16.6f, 16.6f);
 
-    g.setColour (juce::Colour (0xff101416));
+    g.setColour (vensa::palette::lampButtonSocket);
     g.fillEllipse (x0, y0, 16.0f, 16.0f);
 
-    juce::ColourGradient face (juce::Colour (0xff292d30), c.x, y0, juce::Colour (0xff1b1e20), c.x, c.y + 8.0f, false);
-    face.addColour (0.45, juce::Colour (0xff222629));
+    juce::ColourGradient face (vensa::palette::lampButtonFaceTop, c.x, y0, vensa::palette::lampButtonFaceBottom, c.x, c.y + 8.0f,
+                               false);
+    face.addColour (0.45, vensa::palette::lampButtonFaceMiddle);
     g.setGradientFill (face);
     g.fillEllipse (x0 + 0.55f, y0 + 0.55f, 14.9f, 14.9f);
 
-    juce::ColourGradient rim (juce::Colour (0xffa2afb6).withAlpha (0.15f), c.x, y0,
+    juce::ColourGradient rim (vensa::palette::lampButtonRimLight.withAlpha (0.15f), c.x, y0,
                               juce::Colours::black.withAlpha (0.5f), c.x, c.y + 8.0f, false);
-    rim.addColour (0.75, juce::Colour (0xff8b999f).withAlpha (0.07f));
+    rim.addColour (0.75, vensa::palette::lampButtonRimMiddle.withAlpha (0.07f));
     g.setGradientFill (rim);
     g.drawEllipse ({ x0 + 0.2f, y0 + 0.2f, 15.6f, 15.6f }, 0.45f);
 
@@ -243,7 +246,7 @@ void drawIndicatorLamp (juce::Graphics& g, juce::Point<float> c, float r, float 
                                              juce::Colours::black.withAlpha (0.08f), c.x, c.y + r, false));
     g.fillEllipse (c.x - r + 0.18f, c.y - r + 0.18f, socketSize, socketSize);
 
-    g.setColour (juce::Colour (0xffc8ccd0).withAlpha (0.12f));
+    g.setColour (vensa::palette::lampRimHighlight.withAlpha (0.12f));
     g.strokePath (arc (c, r, 1.8f, 4.48f), juce::PathStrokeType (0.24f));
 
     g.setColour (juce::Colours::black.withAlpha (0.4f));

@@ -1,7 +1,9 @@
 #include "editor/BendSection.h"
 #include "editor/ControlPainters.h"
 #include "editor/KelvaPanel.h"
+#include "editor/PanelLayout.h"
 #include "lookandfeel/FilteredImageDraw.h"
+#include "lookandfeel/Palette.h"
 #include "plugin/ParameterIds.h"
 #include "state/ParameterText.h"
 
@@ -12,7 +14,8 @@
 
 namespace
 {
-    constexpr float centreX = 334.0f, centreY = 246.0f;
+    // The Bend knob's lens, track and handle centre on its box.
+    constexpr float centreX = panel_layout::fan.centreX(), centreY = panel_layout::fan.centreY();
     constexpr float halfPi = 1.57079633f;
 
     float finiteOr (float v, float fallback) noexcept
@@ -43,6 +46,70 @@ namespace
         juce::Path arc;
         arc.addCentredArc (centreX, centreY, 45.1f, 45.1f, 0.0f, from, to, true);
         return arc;
+    }
+
+    // The handle's outline in its local frame T.
+    juce::Path handleGrip (const juce::AffineTransform& T)
+    {
+        juce::Path grip;
+        grip.startNewSubPath (-6.0f, 5.4f);
+        grip.quadraticTo (0.0f, 4.6f, 6.0f, 5.4f);
+        grip.quadraticTo (6.7f, 5.4f, 6.3f, 3.8f);
+        grip.lineTo (4.3f, -4.3f);
+        grip.quadraticTo (4.0f, -5.7f, 2.7f, -5.7f);
+        grip.lineTo (-2.7f, -5.7f);
+        grip.quadraticTo (-4.0f, -5.7f, -4.3f, -4.3f);
+        grip.lineTo (-6.3f, 3.8f);
+        grip.quadraticTo (-6.7f, 5.4f, -6.0f, 5.4f);
+        grip.closeSubPath();
+        grip.applyTransform (T);
+        return grip;
+    }
+
+    // Inside the grip: the capsule texture, a diagonal sheen and the inner bevel.
+    void shadeHandleGrip (juce::Graphics& g, const juce::Path& grip, const juce::Image& tallCapsule)
+    {
+        const juce::Graphics::ScopedSaveState inside (g);
+        g.reduceClipRegion (grip);
+
+        // Path bounds include the control points, as the texture cell expects.
+        const auto b = grip.getBounds();
+
+        if (tallCapsule.isValid())
+        {
+            const int w = tallCapsule.getWidth(), h = tallCapsule.getHeight();
+            g.drawImage (tallCapsule, (int) b.getX() - 1, (int) b.getY() - 1, (int) b.getWidth() + 3, (int) b.getHeight() + 3,
+                         w / 3, h / 3, w / 3, h / 3);
+        }
+
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.055f), b.getX(), b.getY(),
+                                                 juce::Colours::black.withAlpha (0.17f), b.getRight(), b.getBottom(), false));
+        g.fillPath (grip);
+
+        g.setColour (juce::Colours::white.withAlpha (0.12f));
+        g.strokePath (grip, juce::PathStrokeType (1.1f), juce::AffineTransform::translation (0.45f, 0.65f));
+        g.setColour (juce::Colours::black.withAlpha (0.48f));
+        g.strokePath (grip, juce::PathStrokeType (1.25f), juce::AffineTransform::translation (-0.5f, -0.6f));
+    }
+
+    // The three finger grooves across the handle.
+    void drawHandleGrooves (juce::Graphics& g, const juce::AffineTransform& T)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto y = 2.0f * (float) k - 2.3f;
+            const auto half = 2.1f + 0.32f * (float) k;
+
+            juce::Path groove;
+            groove.startNewSubPath (-half, y);
+            groove.quadraticTo (0.0f, y - 0.23f, half, y);
+            groove.applyTransform (T);
+
+            g.setColour (juce::Colours::white.withAlpha (0.095f));
+            g.strokePath (groove, juce::PathStrokeType (0.48f), juce::AffineTransform::translation (0.0f, 0.42f));
+            g.setColour (juce::Colours::black.withAlpha (0.52f));
+            g.strokePath (groove, juce::PathStrokeType (0.62f));
+        }
     }
 }
 
@@ -104,7 +171,7 @@ void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
                                               .translated (266.0f, 178.0f));
         }
 
-        lg.setColour (juce::Colour (0xff0a1014));
+        lg.setColour (vensa::palette::lensFloor);
         lg.fillEllipse (289.0f, 201.0f, 90.0f, 90.0f);
 
         drawLensRim (lg, bypassed ? 0.0f : fan);
@@ -167,7 +234,7 @@ void KelvaPanel::paintBendLabel (juce::Graphics& g, float amount) const
         }
     }
 
-    g.setColour (juce::Colour (0xff152027).interpolatedWith (juce::Colour (0xffeaf8ff), a));
+    g.setColour (vensa::palette::bendInkUnlit.interpolatedWith (vensa::palette::bendInkLit, a));
     g.fillPath (label);
 }
 
@@ -181,7 +248,7 @@ void KelvaPanel::paintBendReadout (juce::Graphics& g, const juce::String& readou
     const juce::Graphics::ScopedSaveState saved (g);
     const juce::Rectangle<float> bezel { 311.0f, 306.0f, 46.0f, 18.0f };
 
-    g.setColour (juce::Colour (0xff090d10));
+    g.setColour (vensa::palette::bendReadoutBezel);
     g.fillRoundedRectangle (bezel, 9.0f);
 
     {
@@ -191,8 +258,8 @@ void KelvaPanel::paintBendReadout (juce::Graphics& g, const juce::String& readou
         glass.addRoundedRectangle (311.7f, 306.7f, 44.6f, 16.6f, 8.3f);
         g.reduceClipRegion (glass);
 
-        g.setGradientFill (juce::ColourGradient (juce::Colour (active ? 0xff1c2d38 : 0xff151d22), 334.0f, 316.0f,
-                                                 juce::Colour (0xff0a0f13), 309.0f, 304.0f, true));
+        g.setGradientFill (juce::ColourGradient (active ? vensa::palette::bendScreenActive : vensa::palette::bendScreenIdle,
+                                                 334.0f, 316.0f, vensa::palette::bendScreenEdge, 309.0f, 304.0f, true));
         g.fillRect (bezel);
 
         juce::GlyphArrangement glyphs;
@@ -216,7 +283,7 @@ void KelvaPanel::paintBendReadout (juce::Graphics& g, const juce::String& readou
             }
         }
 
-        g.setColour (juce::Colour (active ? 0xffeaf8ff : 0xff687781));
+        g.setColour (active ? vensa::palette::bendInkLit : vensa::palette::screenInkBypassed);
         g.fillPath (text);
 
         // Stepped in float from 305: 24 lines. A horizontal line of thickness t
@@ -246,7 +313,7 @@ void KelvaPanel::paintBendReadout (juce::Graphics& g, const juce::String& readou
     }
 
     drawInsetShadow (g, bezel, 9.0f, 0.45f);
-    drawBevelOutline (g, bezel, 9.0f, juce::Colour (0xff505656));
+    drawBevelOutline (g, bezel, 9.0f, vensa::palette::bezelOutline);
 }
 
 //==============================================================================
@@ -286,12 +353,12 @@ void drawLensRim (juce::Graphics& g, float amount)
 {
     const juce::Graphics::ScopedSaveState saved (g);
 
-    g.setColour (juce::Colour (0xff090e11));
+    g.setColour (vensa::palette::lensRimShadow);
     g.drawEllipse (288.9f, 200.9f, 90.2f, 90.2f, 0.8f);
 
-    juce::ColourGradient sheen (juce::Colour (0xffd5edfa).withAlpha (0.26f), centreX, 201.0f,
-                                juce::Colour (0xff536b78).withAlpha (0.045f), centreX, 291.0f, false);
-    sheen.addColour (0.56, juce::Colour (0xff526a79).withAlpha (0.1f));
+    juce::ColourGradient sheen (vensa::palette::lensSheenTop.withAlpha (0.26f), centreX, 201.0f,
+                                vensa::palette::lensSheenBottom.withAlpha (0.045f), centreX, 291.0f, false);
+    sheen.addColour (0.56, vensa::palette::lensSheenMiddle.withAlpha (0.1f));
     g.setGradientFill (sheen);
     g.drawEllipse (289.0f, 201.0f, 90.0f, 90.0f, 0.4f);
 
@@ -308,7 +375,7 @@ void drawLensRim (juce::Graphics& g, float amount)
     {
         const juce::Point<float> p (centreX + 45.8f * std::sin (glint[0]), centreY - 45.8f * std::cos (glint[0]));
 
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffb6dce8).withAlpha (glint[1] * k), p,
+        g.setGradientFill (juce::ColourGradient (vensa::palette::lensGlint.withAlpha (glint[1] * k), p,
                                                  juce::Colours::transparentBlack, { p.x, p.y + 3.4f }, true));
         g.fillEllipse (p.x - 3.8f, p.y - 3.8f, 7.6f, 7.6f);
     }
@@ -326,7 +393,7 @@ void drawBendArc (juce::Graphics& g, float sweep, float handleAngle, float amoun
     g.strokePath (track, glowStroke (w + 0.9f), juce::AffineTransform::translation (0.0f, 0.45f));
     g.setColour (juce::Colours::black.withAlpha (0.44f));
     g.strokePath (track, glowStroke (w + 0.45f));
-    g.setColour (juce::Colour (0xff0a1115));
+    g.setColour (vensa::palette::bendTrackBed);
     g.strokePath (track, glowStroke (w));
     g.setColour (juce::Colours::black.withAlpha (0.38f));
     g.strokePath (track, glowStroke (0.62f * w), juce::AffineTransform::translation (0.0f, -0.25f));
@@ -335,18 +402,18 @@ void drawBendArc (juce::Graphics& g, float sweep, float handleAngle, float amoun
     glowStroke (w).createStrokedPath (trackOutline, track);
     g.reduceClipRegion (trackOutline);
 
-    g.setColour (juce::Colour (0xffb9d6e7).withAlpha (0.045f));
+    g.setColour (vensa::palette::bendTrackSheen.withAlpha (0.045f));
     g.strokePath (track, glowStroke (0.35f));
 
     if (! (amount > 0.0f) || ! std::isfinite (handleAngle))
         return;
 
     const auto value = bendArcPath (a0, handleAngle);
-    g.setColour (juce::Colour (0xff8bcff5).withAlpha (0.2f));
+    g.setColour (vensa::palette::bendValueGlow.withAlpha (0.2f));
     g.strokePath (value, glowStroke (w));
-    g.setColour (juce::Colour (0xff78c8f3).withAlpha (0.7f));
+    g.setColour (vensa::palette::bendValueStroke.withAlpha (0.7f));
     g.strokePath (value, glowStroke (0.67f * w));
-    g.setColour (juce::Colour (0xffd9f4ff).withAlpha (0.88f));
+    g.setColour (vensa::palette::bendValueCore.withAlpha (0.88f));
     g.strokePath (value, glowStroke (0.48f));
 }
 
@@ -361,18 +428,7 @@ void drawBendHandle (juce::Graphics& g, const juce::Image& tallCapsule, float ha
     const auto T = juce::AffineTransform::rotation (handleAngle)
                        .translated (centreX + 50.0f * std::sin (handleAngle), centreY - 50.0f * std::cos (handleAngle));
 
-    juce::Path grip;
-    grip.startNewSubPath (-6.0f, 5.4f);
-    grip.quadraticTo (0.0f, 4.6f, 6.0f, 5.4f);
-    grip.quadraticTo (6.7f, 5.4f, 6.3f, 3.8f);
-    grip.lineTo (4.3f, -4.3f);
-    grip.quadraticTo (4.0f, -5.7f, 2.7f, -5.7f);
-    grip.lineTo (-2.7f, -5.7f);
-    grip.quadraticTo (-4.0f, -5.7f, -4.3f, -4.3f);
-    grip.lineTo (-6.3f, 3.8f);
-    grip.quadraticTo (-6.7f, 5.4f, -6.0f, 5.4f);
-    grip.closeSubPath();
-    grip.applyTransform (T);
+    const auto grip = handleGrip (T);
 
     constexpr float shadows[][2] = { { 1.7f, 0.1f }, { 0.8f, 0.24f } };
 
@@ -384,57 +440,21 @@ void drawBendHandle (juce::Graphics& g, const juce::Image& tallCapsule, float ha
         g.strokePath (grip, juce::PathStrokeType (s[0]), moved);
     }
 
-    g.setColour (juce::Colour (0xff252829));
+    g.setColour (vensa::palette::bendHandleBody);
     g.fillPath (grip);
 
-    {
-        const juce::Graphics::ScopedSaveState inside (g);
-        g.reduceClipRegion (grip);
+    shadeHandleGrip (g, grip, tallCapsule);
 
-        // Path bounds include the control points, as the texture cell expects.
-        const auto b = grip.getBounds();
-
-        if (tallCapsule.isValid())
-        {
-            const int w = tallCapsule.getWidth(), h = tallCapsule.getHeight();
-            g.drawImage (tallCapsule, (int) b.getX() - 1, (int) b.getY() - 1, (int) b.getWidth() + 3, (int) b.getHeight() + 3,
-                         w / 3, h / 3, w / 3, h / 3);
-        }
-
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.055f), b.getX(), b.getY(),
-                                                 juce::Colours::black.withAlpha (0.17f), b.getRight(), b.getBottom(), false));
-        g.fillPath (grip);
-
-        g.setColour (juce::Colours::white.withAlpha (0.12f));
-        g.strokePath (grip, juce::PathStrokeType (1.1f), juce::AffineTransform::translation (0.45f, 0.65f));
-        g.setColour (juce::Colours::black.withAlpha (0.48f));
-        g.strokePath (grip, juce::PathStrokeType (1.25f), juce::AffineTransform::translation (-0.5f, -0.6f));
-    }
-
-    g.setColour (juce::Colour (0xff111415));
+    g.setColour (vensa::palette::bendHandleOutline);
     g.strokePath (grip, juce::PathStrokeType (0.4f));
 
-    for (int k = 0; k < 3; ++k)
-    {
-        const auto y = 2.0f * (float) k - 2.3f;
-        const auto half = 2.1f + 0.32f * (float) k;
-
-        juce::Path groove;
-        groove.startNewSubPath (-half, y);
-        groove.quadraticTo (0.0f, y - 0.23f, half, y);
-        groove.applyTransform (T);
-
-        g.setColour (juce::Colours::white.withAlpha (0.095f));
-        g.strokePath (groove, juce::PathStrokeType (0.48f), juce::AffineTransform::translation (0.0f, 0.42f));
-        g.setColour (juce::Colours::black.withAlpha (0.52f));
-        g.strokePath (groove, juce::PathStrokeType (0.62f));
-    }
+    drawHandleGrooves (g, T);
 
     juce::Path index;
     index.startNewSubPath (0.0f, 3.1f);
     index.lineTo (0.0f, 4.6f);
     index.applyTransform (T);
 
-    g.setColour (juce::Colour (0xffd8edfa).withAlpha (0.75f));
+    g.setColour (vensa::palette::bendHandleIndex.withAlpha (0.75f));
     g.strokePath (index, juce::PathStrokeType (0.55f));
 }

@@ -1,10 +1,11 @@
 #include "editor/ControlPainters.h"
 #include "editor/KelvaPanel.h"
+#include "editor/PanelLayout.h"
 
 #include "lookandfeel/FilteredImageDraw.h"
-#include "lookandfeel/GlowColours.h"
 #include "lookandfeel/GraphiteKnobLookAndFeel.h"
 #include "lookandfeel/KnobFrameBank.h"
+#include "lookandfeel/Palette.h"
 #include "lookandfeel/SculptedTimeKnob.h"
 #include "plugin/ParameterIds.h"
 
@@ -20,16 +21,13 @@ namespace
     constexpr float knobStartAngle = 1.25f * pi;
     constexpr float knobEndAngle = 2.75f * pi;
 
-    // The CUTOFF knob has an angle system of its own, centred on (82, 246).
+    // The CUTOFF knob has an angle system of its own, centred in its box.
     constexpr float cutoffSweep = 4.710998f;
     constexpr float cutoffStartAngle = -2.355499f;
-    constexpr float cutoffCentreX = 82.0f, cutoffCentreY = 246.0f;
+    constexpr float cutoffCentreX = panel_layout::cutoff.centreX(), cutoffCentreY = panel_layout::cutoff.centreY();
     constexpr float cutoffArcRadius = 45.4706764f;
     const juce::Rectangle<float> cutoffFrameArea { 25.3599243f, 189.3599243f, 113.2801514f, 113.2801514f };
 
-    const juce::Colour gainAccent { 0xff42b9ff };
-    const juce::Colour slotRimColour { 0xff101212 };
-    const juce::Colour slotFaceColour { 0xff191b1b };
 
     juce::PathStrokeType glowStroke (float width)
     {
@@ -129,7 +127,7 @@ void KelvaPanel::drawKnob (juce::Graphics& g, const juce::String& parameterId, j
         juce::Path arc;
         arc.addCentredArc ((float) b.getX() + 3.0f + cw / 2.0f, (float) b.getY() + 3.0f + ch / 2.0f, radius, radius,
                            0.0f, knobStartAngle, knobStartAngle + 1.5f * pi * n, true);
-        strokeSoftGlow (g, arc, gainStyle ? gainAccent : accentColour);
+        strokeSoftGlow (g, arc, gainStyle ? vensa::palette::outputAccent : accentColour);
     }
 
     drawCaption (g, caption, (float) (b.getX() + b.getWidth() / 2), captionY, 90.0f, captionLit);
@@ -290,14 +288,14 @@ void drawSlotWell (juce::Graphics& g, juce::Rectangle<float> r)
 {
     const auto k = juce::jmin (r.getWidth(), r.getHeight()) / 2.0f;
 
-    g.setColour (slotRimColour);
+    g.setColour (vensa::palette::slotRim);
     g.fillRoundedRectangle (r, k);
 
     // Corners are clamped as well: a negative one would distort a tiny slot.
     juce::Path face;
     face.addRoundedRectangle (r.getX() + 0.4f, r.getY() + 0.4f, juce::jmax (r.getWidth() - 0.8f, 0.0f),
                               juce::jmax (r.getHeight() - 0.8f, 0.0f), juce::jmax (k - 0.4f, 0.0f));
-    g.setColour (slotFaceColour);
+    g.setColour (vensa::palette::slotFace);
     g.fillPath (face);
 
     {

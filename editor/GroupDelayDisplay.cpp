@@ -2,6 +2,7 @@
 #include "editor/ControlPainters.h"
 #include "editor/KelvaPanel.h"
 
+#include "lookandfeel/Palette.h"
 #include "lookandfeel/PlateDrawing.h"
 
 #include <cmath>
@@ -10,11 +11,6 @@ namespace gdd = group_delay_display;
 
 namespace
 {
-    const juce::Colour screenInk { 0xffb8e1fa };
-    const juce::Colour bypassedInk { 0xff687781 };
-    const juce::Colour bezelColour { 0xff505656 };
-    const juce::Colour rulerLight { 0xffc6d0d2 };
-
     constexpr float screenCorner = 5.0f;
     constexpr float rulerTop = 419.7f;
 
@@ -38,10 +34,10 @@ namespace
         g.setColour (juce::Colours::black.withAlpha (0.92f));
         g.drawLine (x - 0.15f, rulerTop, x - 0.15f, yb, 0.85f);
 
-        g.setColour (rulerLight.withAlpha (0.38f));
+        g.setColour (vensa::palette::rulerLight.withAlpha (0.38f));
         g.drawLine (x + 0.55f, 420.1f, x + 0.55f, yb + 0.25f, 0.5f);
 
-        g.setColour (rulerLight.withAlpha (0.25f));
+        g.setColour (vensa::palette::rulerLight.withAlpha (0.25f));
         g.drawLine (x - 0.35f, yb + 0.25f, x + 0.55f, yb + 0.25f, 0.4f);
     }
 }
@@ -142,7 +138,7 @@ void KelvaPanel::paintGroupDelayDisplay (juce::Graphics& g)
         const auto& a = gdd::screenArea;
         vensa::drawSlatPlate (lg, a, screenCorner);
         drawInsetShadow (lg, a, screenCorner, 1.0f);
-        drawBevelOutline (lg, a, screenCorner, bezelColour);
+        drawBevelOutline (lg, a, screenCorner, vensa::palette::bezelOutline);
     });
 
     layers[2].draw (g, gdd::rulerLayerArea, 1u, [this] (juce::Graphics& lg) { drawFrequencyRuler (lg); });
@@ -162,8 +158,9 @@ void KelvaPanel::drawGroupDelayBackground (juce::Graphics& g) const
                                    juce::jmax (a.getHeight() - 2.0f, 0.0f), 4.0f);
         g.reduceClipRegion (glass);
 
-        juce::ColourGradient glow (juce::Colour (0xff243039), 73.5f, 391.0f, juce::Colour (0xff101416), a.getX(), a.getY(), true);
-        glow.addColour (0.55, juce::Colour (0xff192128));
+        juce::ColourGradient glow (vensa::palette::screenGlowCentre, 73.5f, 391.0f, vensa::palette::screenGlowEdge, a.getX(), a.getY(),
+                                   true);
+        glow.addColour (0.55, vensa::palette::screenGlowMiddle);
         g.setGradientFill (glow);
         g.fillRect (a);
 
@@ -250,7 +247,7 @@ void KelvaPanel::drawScreenText (juce::Graphics& g, const juce::String& text, ju
         g.strokePath (p, juce::PathStrokeType (0.8f));
     }
 
-    g.setColour ((bypassed ? bypassedInk : screenInk).withAlpha (alpha));
+    g.setColour ((bypassed ? vensa::palette::screenInkBypassed : vensa::palette::screenInk).withAlpha (alpha));
     g.fillPath (p);
 
     const juce::Graphics::ScopedSaveState saved (g);

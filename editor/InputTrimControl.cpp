@@ -21,9 +21,6 @@ namespace
     constexpr float zeroY = 382.0f;         // canvas y of 0 dB
     constexpr float lineX = 327.5f;
 
-    const juce::Colour accent { 0xff42b9ff };
-    const juce::Colour slotFill { 0xff101214 };
-    const juce::Colour valueColour { 0xffc3d4dc };
 
     juce::Path lineBetween (float x0, float y0, float x1, float y1)
     {
@@ -97,18 +94,18 @@ void InputTrimControl::paint (juce::Graphics& g)
     const auto white = juce::Colours::white;
 
     drawSlotWell (g, { 324.5f, 363.0f, 6.0f, 53.0f });
-    g.setColour (slotFill);
+    g.setColour (vensa::palette::trimSlotFill);
     g.fillRoundedRectangle (325.9f, 365.0f, 3.2f, 49.0f, 1.6f);
 
     if (std::abs (v) > 0.01f)
     {
         const auto line = lineBetween (lineX, zeroY, lineX, y);
 
-        g.setColour (accent.withAlpha (0.07f));
+        g.setColour (vensa::palette::outputAccent.withAlpha (0.07f));
         g.strokePath (line, juce::PathStrokeType (3.0f));
-        g.setColour (accent.withAlpha (0.32f));
+        g.setColour (vensa::palette::outputAccent.withAlpha (0.32f));
         g.strokePath (line, juce::PathStrokeType (1.6f));
-        g.setColour (accent.interpolatedWith (white, 0.6f));
+        g.setColour (vensa::palette::outputAccent.interpolatedWith (white, 0.6f));
         g.strokePath (line, juce::PathStrokeType (0.55f));
     }
 
@@ -126,14 +123,14 @@ void InputTrimControl::paint (juce::Graphics& g)
         vensa::drawImageFiltered (g, thumbImage, { 322.5f, y - 6.5f, 10.0f, 13.0f });
     }
 
-    g.setColour (accent.interpolatedWith (white, 0.55f));
+    g.setColour (vensa::palette::outputAccent.interpolatedWith (white, 0.55f));
     g.drawLine (325.2f, y, 329.8f, y, 0.65f);
 
     g.setFont (labelFont.withHeight (6.5f));
     g.setColour (vensa::palette::inkDim);
     g.drawText ("dB", juce::Rectangle<float> (318.0f, 351.0f, 19.0f, 8.0f), juce::Justification::centred, true);
 
-    g.setColour (valueColour);
+    g.setColour (vensa::palette::trimValueText);
     g.drawText (valueText (v), juce::Rectangle<float> (318.0f, 423.0f, 19.0f, 9.0f), juce::Justification::centred, true);
 }
 

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/PanelLayout.h"
 #include "lookandfeel/InputTrimAppearance.h"
 
 #include <memory>
@@ -33,7 +34,7 @@ public:
     ~InputTrimControl() override;
 
     /** Where the control sits on the 495 x 457 canvas; paint relies on it. */
-    static juce::Rectangle<int> canvasBounds() noexcept   { return { 316, 349, 25, 84 }; }
+    static juce::Rectangle<int> canvasBounds() noexcept   { return panel_layout::inputTrim.toRectangle(); }
 
     /** The value as the control shows it: "+" above 0, one decimal ("+3.5", "0.0", "-24.0"). */
     static juce::String valueText (float dB);

@@ -1,7 +1,9 @@
 #include "editor/KelvaControl.h"
 
 #include "editor/KelvaPanel.h"
+#include "editor/PanelLayout.h"
 #include "lookandfeel/FontHelpers.h"
+#include "lookandfeel/Palette.h"
 #include "plugin/ParameterIds.h"
 #include "state/ParameterText.h"
 #include "state/PresetState.h"
@@ -10,10 +12,11 @@
 
 namespace
 {
-    const juce::Colour invalidEntryOutline { 0xffdf8888 };
-    const juce::Colour validEntryOutline   { 0xff7cc4f0 };
-
-    constexpr int bendCentreX = 334, bendCentreY = 246, bendRadius = 56;
+    // The Bend knob takes only the circle inscribed in its box.
+    constexpr auto bendBox = panel_layout::fan;
+    static_assert (bendBox.width == bendBox.height, "the Bend knob's box is square");
+    constexpr int bendRadius = bendBox.width / 2;
+    constexpr int bendCentreX = bendBox.x + bendRadius, bendCentreY = bendBox.y + bendRadius;
     constexpr int bendEntryCentreY = 315;
 
     bool hasKeyModifiers (const juce::ModifierKeys& mods) noexcept
@@ -58,11 +61,11 @@ KelvaControl::KelvaControl (juce::RangedAudioParameter& parameterToControl,
     valueEntry.setJustification (juce::Justification::centred);
     valueEntry.setBorder (juce::BorderSize<int> (1));
     valueEntry.setIndents (3, 1);
-    valueEntry.setColour (juce::TextEditor::backgroundColourId,      juce::Colour (0xff1c2022));
-    valueEntry.setColour (juce::TextEditor::textColourId,            juce::Colour (0xffd9e9f2));
-    valueEntry.setColour (juce::TextEditor::highlightColourId,       juce::Colour (0xff263b48));
-    valueEntry.setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffeef7ff));
-    valueEntry.setColour (juce::CaretComponent::caretColourId,       juce::Colour (0xffcfe9ff));
+    valueEntry.setColour (juce::TextEditor::backgroundColourId,      vensa::palette::entryBackground);
+    valueEntry.setColour (juce::TextEditor::textColourId,            vensa::palette::entryText);
+    valueEntry.setColour (juce::TextEditor::highlightColourId,       vensa::palette::textSelection);
+    valueEntry.setColour (juce::TextEditor::highlightedTextColourId, vensa::palette::entrySelectedText);
+    valueEntry.setColour (juce::CaretComponent::caretColourId,       vensa::palette::litText);
 
     valueEntry.onTextChange = [this] { entryTextChanged(); };
     valueEntry.onReturnKey  = [this] { entryReturnPressed(); };
@@ -399,7 +402,7 @@ void KelvaControl::closeValueEntry (bool returnFocus)
 void KelvaControl::entryTextChanged()
 {
     const auto v = textToNormalisedValue (parameter, valueEntry.getText());
-    const auto outline = std::isfinite (v) ? validEntryOutline : invalidEntryOutline;
+    const auto outline = std::isfinite (v) ? vensa::palette::accent : vensa::palette::entryOutlineInvalid;
 
     valueEntry.setColour (juce::TextEditor::outlineColourId, outline);
     valueEntry.setColour (juce::TextEditor::focusedOutlineColourId, outline);

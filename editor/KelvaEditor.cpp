@@ -6,6 +6,7 @@
 #include "state/PresetState.h"
 
 #include "editor/InputTrimControl.h"
+#include "editor/PanelLayout.h"
 #include "editor/PresetMenu.h"
 
 #include <algorithm>
@@ -144,35 +145,35 @@ KelvaEditor::KelvaEditor (KelvaProcessor& p, std::shared_ptr<const EditorClock> 
     setOpaque (true);
     addAndMakeVisible (panel);
 
-    addControl (ParameterIds::cutoff,          { 35, 199, 94, 94 },    Kind::knob);
-    addControl (ParameterIds::res,             { 155, 189, 47, 47 },   Kind::knob);
-    addControl (ParameterIds::drive,           { 215, 228, 43, 43 },   Kind::knob);
-    addControl (ParameterIds::mix,             { 157, 279, 43, 43 },   Kind::knob);
-    addControl (ParameterIds::mode,            { 43, 308, 78, 18 },    Kind::horizontalSlider);
-    addControl (ParameterIds::slope,           { 202, 304, 68, 22 },   Kind::toggle);
-    addControl (ParameterIds::fan,             { 278, 190, 112, 112 }, Kind::knob);
-    addControl (ParameterIds::tilt,            { 412, 193, 48, 18 },   Kind::horizontalSlider);
-    addControl (ParameterIds::spread,          { 418, 236, 36, 36 },   Kind::knob);
-    addControl (ParameterIds::shimmer,         { 392, 291, 36, 36 },   Kind::knob);
-    addControl (ParameterIds::rate,            { 444, 291, 36, 36 },   Kind::knob);
-    addControl (ParameterIds::beamTrig,        { 140, 368, 40, 65 },   Kind::selector);
-    addControl (ParameterIds::beamLevel,       { 190, 385, 36, 36 },   Kind::knob);
-    addControl (ParameterIds::beamRate,        { 232, 385, 36, 36 },   Kind::knob);
-    addControl (ParameterIds::beamDivision,    { 232, 385, 36, 36 },   Kind::knob);
-    addControl (ParameterIds::beamSens,        { 274, 364, 28, 58 },   Kind::verticalFader);
-    addControl (ParameterIds::beamSource,      { 196, 362, 66, 14 },   Kind::toggle);
-    addControl (ParameterIds::beamSourceAudio, { 139, 346, 85, 18 },   Kind::toggle);
-    addControl (ParameterIds::outGain,         { 389, 378, 43, 43 },   Kind::knob);
+    addControl (ParameterIds::cutoff,          panel_layout::cutoff.toRectangle(),            Kind::knob);
+    addControl (ParameterIds::res,             panel_layout::res.toRectangle(),               Kind::knob);
+    addControl (ParameterIds::drive,           panel_layout::drive.toRectangle(),             Kind::knob);
+    addControl (ParameterIds::mix,             panel_layout::mix.toRectangle(),               Kind::knob);
+    addControl (ParameterIds::mode,            panel_layout::mode.toRectangle(),              Kind::horizontalSlider);
+    addControl (ParameterIds::slope,           panel_layout::slope.toRectangle(),             Kind::toggle);
+    addControl (ParameterIds::fan,             panel_layout::fan.toRectangle(),               Kind::knob);
+    addControl (ParameterIds::tilt,            panel_layout::tilt.toRectangle(),              Kind::horizontalSlider);
+    addControl (ParameterIds::spread,          panel_layout::spread.toRectangle(),            Kind::knob);
+    addControl (ParameterIds::shimmer,         panel_layout::shimmer.toRectangle(),           Kind::knob);
+    addControl (ParameterIds::rate,            panel_layout::rate.toRectangle(),              Kind::knob);
+    addControl (ParameterIds::beamTrig,        panel_layout::beamTrig.toRectangle(),          Kind::selector);
+    addControl (ParameterIds::beamLevel,       panel_layout::beamLevel.toRectangle(),         Kind::knob);
+    addControl (ParameterIds::beamRate,        panel_layout::beamRate.toRectangle(),          Kind::knob);
+    addControl (ParameterIds::beamDivision,    panel_layout::beamDivision.toRectangle(),      Kind::knob);
+    addControl (ParameterIds::beamSens,        panel_layout::beamSens.toRectangle(),          Kind::verticalFader);
+    addControl (ParameterIds::beamSource,      panel_layout::beamSource.toRectangle(),        Kind::toggle);
+    addControl (ParameterIds::beamSourceAudio, panel_layout::beamSourceAudio.toRectangle(),   Kind::toggle);
+    addControl (ParameterIds::outGain,         panel_layout::outGain.toRectangle(),           Kind::knob);
 
     trimControl = std::make_unique<quorvel::InputTrimControl> (processor.presetState, panel.getPanelFont (6.5f));
     panel.addAndMakeVisible (*trimControl);
     trimControl->setBounds (quorvel::InputTrimControl::canvasBounds());
 
-    addControl (ParameterIds::bypass, { 446, 9, 39, 27 }, Kind::toggle);
+    addControl (ParameterIds::bypass, panel_layout::bypass.toRectangle(), Kind::toggle);
 
-    addAction ("Undo",          { 228, 9, 30, 27 },  [this] { undoLastChange(); }, false);
-    addAction ("Save preset",   { 258, 9, 30, 27 },  [this] { showSaveWindow(); }, false);
-    addAction ("Choose preset", { 288, 9, 158, 27 }, [this] { showPresetMenu(); }, true);
+    addAction ("Undo",          panel_layout::undo.toRectangle(),         [this] { undoLastChange(); }, false);
+    addAction ("Save preset",   panel_layout::savePreset.toRectangle(),   [this] { showSaveWindow(); }, false);
+    addAction ("Choose preset", panel_layout::choosePreset.toRectangle(), [this] { showPresetMenu(); }, true);
 
     presetButton = actions.getLast();
 

@@ -3,6 +3,7 @@
 #include "editor/BevelRing.h"
 #include "editor/ControlPainters.h"
 #include "editor/LevelMeters.h"
+#include "editor/PanelLayout.h"
 #include "editor/ProceduralTextures.h"
 #include "editor/ReliefRenderers.h"
 #include "lookandfeel/FilteredImageDraw.h"
@@ -17,22 +18,6 @@
 namespace
 {
     const juce::Rectangle<float> canvasArea { 0.0f, 0.0f, 495.0f, 457.0f };
-    const juce::Colour dividerColour { 0xff0a0c0d };
-    const juce::Colour meterColour { 0xff42b9ff };
-
-    // Knob boxes whose shadows share the panel-sized cache, in drawing order.
-    // The beam rate and division knobs share one place.
-    constexpr int shadowedKnobs[][4] = {
-        { 155, 189, 47, 47 },   // res
-        { 215, 228, 43, 43 },   // drive
-        { 157, 279, 43, 43 },   // mix
-        { 418, 236, 36, 36 },   // spread
-        { 392, 291, 36, 36 },   // shimmer
-        { 444, 291, 36, 36 },   // rate
-        { 190, 385, 36, 36 },   // beam level
-        { 232, 385, 36, 36 },   // beam rate or division
-        { 389, 378, 43, 43 },   // outGain
-    };
 
     /** The mean colour of an image, opaque; fallback for an image without pixels. */
     juce::Colour meanOpaqueColour (const juce::Image& image, juce::Colour fallback)
@@ -85,13 +70,12 @@ KelvaPanel::KelvaPanel (KelvaProcessor& p)
 KelvaPanel::KelvaPanel (KelvaProcessor& p, const PanelResourceLookup& lookup)
     : mutedColour (vensa::palette::inkDim),
       knobLook (accentColour),
-      gainKnobLook (juce::Colour (0xff42b9ff)),
+      gainKnobLook (vensa::palette::outputAccent),
       processor (p),
       refraction (panel_resources::loadImage (lookup, panel_resources::lens)),
       bandSprites (BandSprites::render()),
       presetCombo (juce::String()),
-      bandColours { juce::Colour (0xffff9a72), juce::Colour (0xffffc978), juce::Colour (0xffdbe87c),
-                    juce::Colour (0xff79e6b4), juce::Colour (0xff6cc6ff), juce::Colour (0xffa892ff) }
+      bandColours (vensa::palette::responseBands)
 {
     backgroundImage = panel_resources::loadImage (lookup, panel_resources::background);
     surroundColour = meanOpaqueColour (backgroundImage, vensa::palette::background);
@@ -191,7 +175,7 @@ void KelvaPanel::drawSectionTitle (juce::Graphics& g, int titleIndex, float x, f
                               .scaled (10.7f / b.getHeight())
                               .translated (x, y));
 
-    drawEngravedPath (g, title, lit ? textColour : juce::Colour (0xff6b7478), 0.35f);
+    drawEngravedPath (g, title, lit ? textColour : vensa::palette::titleUnlit, 0.35f);
 }
 
 void KelvaPanel::drawEngravedPath (juce::Graphics& g, const juce::Path& p, juce::Colour colour, float dy)
@@ -314,20 +298,20 @@ void KelvaPanel::paintBackground (juce::Graphics& g)
         paintFiltered (g);
 }
 
+bool KelvaPanel::stepVisible (juce::Graphics& g, int step, float x0, float y0, float x1, float y1)
+{
+    if (! regionVisible (g, x0, y0, x1, y1))
+        return false;
+
+    noteStep (step);
+    return true;
+}
+
 void KelvaPanel::paint (juce::Graphics& g)
 {
     // Read once, so that the band, the refraction image and the overlay of one
     // paint agree even while the audio thread moves the shimmer.
     const auto offset = shimmerOffset();
-
-    const auto region = [this, &g] (int step, float x0, float y0, float x1, float y1)
-    {
-        if (! regionVisible (g, x0, y0, x1, y1))
-            return false;
-
-        noteStep (step);
-        return true;
-    };
 
     noteStep (1);
     paintBackground (g);
@@ -337,133 +321,152 @@ void KelvaPanel::paint (juce::Graphics& g)
     const auto displayRate = processor.displaySampleRate.load (std::memory_order_relaxed);
     analysis.update (displayRate > 8000.0f ? displayRate : 8000.0f, bendAmount(), band.lo, band.hi);   // NaN-safe
 
-    if (region (3, 230, 158, 495, 342))
+    if (stepVisible (g, 3, 230, 158, 495, 342))
         paintRefractionImage (g, offset);
 
     noteStep (4);
     paintKnobShadows (g);
 
-    if (region (5, 0, 0, 495, 46))
+    if (stepVisible (g, 5, 0, 0, 495, 46))
         paintTopBar (g);
 
-    if (region (6, 8, 46, 487, 160))
+    if (stepVisible (g, 6, 8, 46, 487, 160))
         paintResponseDisplay (g);
 
-    if (region (7, 14, 165, 154, 189))
+    if (stepVisible (g, 7, 14, 165, 154, 189))
         drawSectionTitle (g, 0, 18.8f, 172.5f, false);
 
-    if (region (8, 278, 165, 418, 189))
+    if (stepVisible (g, 8, 278, 165, 418, 189))
         drawSectionTitle (g, 1, 282.6f, 172.5f, true);
 
-    if (region (9, 4, 166, 160, 306))
-        drawCutoffKnob (g);
-
-    if (region (10, 148, 183, 209, 250))
-        drawKnob (g, ParameterIds::res, { 155, 189, 47, 47 }, "RESONANCE", 238.0f, false, true);
-
-    if (region (11, 208, 222, 265, 285))
-        drawKnob (g, ParameterIds::drive, { 215, 228, 43, 43 }, "DRIVE", 273.0f, false, true);
-
-    if (region (12, 150, 273, 207, 338))
-        drawKnob (g, ParameterIds::mix, { 157, 279, 43, 43 }, "MIX", 326.0f, false, true);
-
-    if (region (13, 6, 300, 162, 338))
-    {
-        drawHorizontalSlider (g, ParameterIds::mode, 43.0f, 317.0f, 78.0f);
-        drawTextLegacyMetrics (g, "LP", { 10.0f, 311.0f, 27.0f, 12.0f }, 10.0f, mutedColour, juce::Justification::centredRight);
-        drawTextLegacyMetrics (g, "HP", { 127.0f, 311.0f, 28.0f, 12.0f }, 10.0f, mutedColour, juce::Justification::centredLeft);
-        drawCaption (g, "MODE", 82.5f, 326.0f, 117.0f, true);
-    }
-
-    if (region (14, 198, 300, 274, 338))
-    {
-        if (leverDrawable != nullptr)
-        {
-            const juce::Graphics::ScopedSaveState saved (g);
-            g.addTransform (juce::AffineTransform::translation (202.0f, 304.0f));
-
-            const auto left = plainValue (ParameterIds::slope) < 0.5f;
-            drawTwoWaySwitch (g, { 0, 0, 68, 22 }, *leverDrawable, wideCapsuleImage, left ? 1.0f : 0.0f, left, "12", "24",
-                              getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f), textColour, mutedColour);
-        }
-
-        drawCaption (g, "SLOPE", 236.5f, 326.0f, 63.0f, true);
-    }
-
-    if (region (15, 262, 174, 428, 344))
-        paintBendSection (g, offset);
-
-    if (region (16, 390, 178, 482, 226))
-        paintTilt (g);
-
-    if (region (17, 410, 230, 462, 286))
-        drawKnob (g, ParameterIds::spread, { 418, 236, 36, 36 }, "SPREAD", 274.0f, false, true);
-
-    if (region (18, 384, 285, 436, 338))
-        drawKnob (g, ParameterIds::shimmer, { 392, 291, 36, 36 }, "SHIMMER", 326.0f, false, true);
-
-    if (region (19, 436, 285, 490, 338))
-        drawKnob (g, ParameterIds::rate, { 444, 291, 36, 36 }, "RATE Hz", 326.0f, false, true);
-
-    if (region (20, 230, 158, 495, 342))
-        refraction.paintSpectrumOverlay (g, bendAmount(), plainValue (ParameterIds::tilt), plainValue (ParameterIds::spread), offset);
-
-    if (region (21, 16, 339, 478, 345))
-    {
-        g.setColour (dividerColour);
-        g.drawLine (18.8f, 342.0f, 476.2f, 342.0f, 0.7f);
-        g.setColour (juce::Colours::white.withAlpha (0.07f));
-        g.drawLine (18.8f, 342.7f, 476.2f, 342.7f, 0.4f);
-    }
-
-    if (region (22, 305, 349, 311, 434))
-    {
-        g.setColour (dividerColour);
-        g.drawLine (308.0f, 351.0f, 308.0f, 432.0f, 0.7f);
-        g.setColour (juce::Colours::white.withAlpha (0.07f));
-        g.drawLine (308.7f, 351.0f, 308.7f, 432.0f, 0.4f);
-    }
+    paintFilterControls (g);
+    paintRefractionControls (g, offset);
+    paintDividers (g);
 
     noteStep (23);
     paintBeamSection (g);
 
-    if (region (24, 334, 352, 386, 422))
+    paintOutputSection (g);
+
+    if (stepVisible (g, 29, 190, 432, 305, 457))
+        footerWordmark.draw (g);
+}
+
+void KelvaPanel::paintFilterControls (juce::Graphics& g)
+{
+    if (stepVisible (g, 9, 4, 166, 160, 306))
+        drawCutoffKnob (g);
+
+    if (stepVisible (g, 10, 148, 183, 209, 250))
+        drawKnob (g, ParameterIds::res, panel_layout::res.toRectangle(), "RESONANCE", 238.0f, false, true);
+
+    if (stepVisible (g, 11, 208, 222, 265, 285))
+        drawKnob (g, ParameterIds::drive, panel_layout::drive.toRectangle(), "DRIVE", 273.0f, false, true);
+
+    if (stepVisible (g, 12, 150, 273, 207, 338))
+        drawKnob (g, ParameterIds::mix, panel_layout::mix.toRectangle(), "MIX", 326.0f, false, true);
+
+    if (stepVisible (g, 13, 6, 300, 162, 338))
+        paintModeSlider (g);
+
+    if (stepVisible (g, 14, 198, 300, 274, 338))
+        paintSlopeSwitch (g);
+}
+
+void KelvaPanel::paintModeSlider (juce::Graphics& g) const
+{
+    constexpr auto box = panel_layout::mode;
+    drawHorizontalSlider (g, ParameterIds::mode, (float) box.x, box.centreY(), (float) box.width);
+    drawTextLegacyMetrics (g, "LP", { 10.0f, 311.0f, 27.0f, 12.0f }, 10.0f, mutedColour, juce::Justification::centredRight);
+    drawTextLegacyMetrics (g, "HP", { 127.0f, 311.0f, 28.0f, 12.0f }, 10.0f, mutedColour, juce::Justification::centredLeft);
+    drawCaption (g, "MODE", 82.5f, 326.0f, 117.0f, true);
+}
+
+void KelvaPanel::paintSlopeSwitch (juce::Graphics& g) const
+{
+    if (leverDrawable != nullptr)
     {
-        const juce::Rectangle<float> meter { 344.0f, 361.0f, 16.8f, 59.0f };
+        constexpr auto box = panel_layout::slope;
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
 
-        layers[4].draw (g, { 334.0f, 352.0f, 52.0f, 70.0f }, 1, [this, meter] (juce::Graphics& lg)
-        {
-            drawMeterHousingAndScale (lg, meter, true, getPanelFontLegacyMetrics (10.0f));
-            drawMeterLeds (lg, meter, inputMeters, meterColour, 0);
-        });
-
-        drawMeterLeds (g, meter, inputMeters, meterColour, 1);
+        const auto left = plainValue (ParameterIds::slope) < 0.5f;
+        drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *leverDrawable, wideCapsuleImage, left ? 1.0f : 0.0f, left,
+                          "12", "24", getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f), textColour,
+                          mutedColour);
     }
 
-    if (region (25, 430, 352, 476, 422))
+    drawCaption (g, "SLOPE", 236.5f, 326.0f, 63.0f, true);
+}
+
+void KelvaPanel::paintRefractionControls (juce::Graphics& g, float offset)
+{
+    if (stepVisible (g, 15, 262, 174, 428, 344))
+        paintBendSection (g, offset);
+
+    if (stepVisible (g, 16, 390, 178, 482, 226))
+        paintTilt (g);
+
+    if (stepVisible (g, 17, 410, 230, 462, 286))
+        drawKnob (g, ParameterIds::spread, panel_layout::spread.toRectangle(), "SPREAD", 274.0f, false, true);
+
+    if (stepVisible (g, 18, 384, 285, 436, 338))
+        drawKnob (g, ParameterIds::shimmer, panel_layout::shimmer.toRectangle(), "SHIMMER", 326.0f, false, true);
+
+    if (stepVisible (g, 19, 436, 285, 490, 338))
+        drawKnob (g, ParameterIds::rate, panel_layout::rate.toRectangle(), "RATE Hz", 326.0f, false, true);
+
+    if (stepVisible (g, 20, 230, 158, 495, 342))
+        refraction.paintSpectrumOverlay (g, bendAmount(), plainValue (ParameterIds::tilt), plainValue (ParameterIds::spread), offset);
+}
+
+void KelvaPanel::paintDividers (juce::Graphics& g)
+{
+    const auto drawDivider = [&g] (juce::Line<float> groove, juce::Line<float> highlight)
     {
-        const juce::Rectangle<float> meter { 455.0f, 361.0f, 16.8f, 59.0f };
+        g.setColour (vensa::palette::divider);
+        g.drawLine (groove, 0.7f);
+        g.setColour (juce::Colours::white.withAlpha (0.07f));
+        g.drawLine (highlight, 0.4f);
+    };
 
-        layers[5].draw (g, { 430.0f, 352.0f, 46.0f, 70.0f }, 1, [this, meter] (juce::Graphics& lg)
-        {
-            drawMeterHousingAndScale (lg, meter, false, getPanelFontLegacyMetrics (10.0f));
-            drawMeterLeds (lg, meter, outputMeters, meterColour, 0);
-        });
+    if (stepVisible (g, 21, 16, 339, 478, 345))
+        drawDivider ({ 18.8f, 342.0f, 476.2f, 342.0f }, { 18.8f, 342.7f, 476.2f, 342.7f });
 
-        drawMeterLeds (g, meter, outputMeters, meterColour, 1);
-    }
+    if (stepVisible (g, 22, 305, 349, 311, 434))
+        drawDivider ({ 308.0f, 351.0f, 308.0f, 432.0f }, { 308.7f, 351.0f, 308.7f, 432.0f });
+}
 
-    if (region (26, 382, 372, 439, 434))
-        drawKnob (g, ParameterIds::outGain, { 389, 378, 43, 43 }, "GAIN dB", 423.0f, true, true);
+void KelvaPanel::paintOutputSection (juce::Graphics& g)
+{
+    if (stepVisible (g, 24, 334, 352, 386, 422))
+        paintLevelMeter (g, layers[4], { 334.0f, 352.0f, 52.0f, 70.0f }, { 344.0f, 361.0f, 16.8f, 59.0f }, inputMeters,
+                         true);
 
-    if (region (27, 336, 421, 369, 434))
+    if (stepVisible (g, 25, 430, 352, 476, 422))
+        paintLevelMeter (g, layers[5], { 430.0f, 352.0f, 46.0f, 70.0f }, { 455.0f, 361.0f, 16.8f, 59.0f }, outputMeters,
+                         false);
+
+    if (stepVisible (g, 26, 382, 372, 439, 434))
+        drawKnob (g, ParameterIds::outGain, panel_layout::outGain.toRectangle(), "GAIN dB", 423.0f, true, true);
+
+    if (stepVisible (g, 27, 336, 421, 369, 434))
         drawLabelText (g, "IN", { 307.4f, 423.0f, 90.0f, 10.0f }, 10.0f, mutedColour, juce::Justification::centred);
 
-    if (region (28, 447, 421, 480, 434))
+    if (stepVisible (g, 28, 447, 421, 480, 434))
         drawLabelText (g, "OUT", { 418.4f, 423.0f, 90.0f, 10.0f }, 10.0f, mutedColour, juce::Justification::centred);
+}
 
-    if (region (29, 190, 432, 305, 457))
-        footerWordmark.draw (g);
+void KelvaPanel::paintLevelMeter (juce::Graphics& g, CachedLayer& housingLayer, juce::Rectangle<float> housing,
+                                  juce::Rectangle<float> meter, const std::array<MeterState, 2>& meters, bool scaleOnRight)
+{
+    housingLayer.draw (g, housing, 1, [this, meter, &meters, scaleOnRight] (juce::Graphics& lg)
+    {
+        drawMeterHousingAndScale (lg, meter, scaleOnRight, getPanelFontLegacyMetrics (10.0f));
+        drawMeterLeds (lg, meter, meters, vensa::palette::outputAccent, 0);
+    });
+
+    drawMeterLeds (g, meter, meters, vensa::palette::outputAccent, 1);
 }
 
 void KelvaPanel::paintRefractionImage (juce::Graphics& g, float offset)
@@ -514,9 +517,9 @@ void KelvaPanel::paintKnobShadows (juce::Graphics& g)
 
         const auto& shadow = skin::GraphiteKnobLookAndFeel::shadowImage (false);
 
-        for (const auto& box : shadowedKnobs)
+        for (const auto& box : panel_layout::shadowedKnobs)
         {
-            const juce::Rectangle<float> bounds ((float) box[0], (float) box[1], (float) box[2], (float) box[3]);
+            const auto bounds = box.toRectangle().toFloat();
             const auto r = juce::jmin (bounds.getWidth(), bounds.getHeight()) / 2.0f - 3.8f;
             const auto size = 4.5f * r;
 
@@ -526,7 +529,7 @@ void KelvaPanel::paintKnobShadows (juce::Graphics& g)
             vensa::drawImageFiltered (cache, shadow, juce::Rectangle<float> (size, size).withCentre (bounds.getCentre()));
         }
 
-        drawKnobShadow (cache, { 82.0f, 246.0f }, 43.907036f, true);
+        drawKnobShadow (cache, panel_layout::cutoff.centre(), 43.907036f, true);
         knobShadowScale = s;
 
         if (paintTrace != nullptr)

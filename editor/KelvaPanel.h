@@ -14,6 +14,7 @@
 #include "editor/StripFill.h"
 #include "lookandfeel/BarComboLookAndFeel.h"
 #include "lookandfeel/GraphiteKnobLookAndFeel.h"
+#include "lookandfeel/Palette.h"
 
 #include <array>
 #include <complex>
@@ -177,10 +178,10 @@ public:
     //==============================================================================
     // Members, in this order (destroyed in reverse).
 
-    const juce::Colour textColour { 0xffcfe9ff };
-    const juce::Colour accentColour { 0xff7cc4f0 };
+    const juce::Colour textColour { vensa::palette::litText };
+    const juce::Colour accentColour { vensa::palette::accent };
     const juce::Colour mutedColour;
-    const juce::Colour valueColour { 0xffe8eaec };
+    const juce::Colour valueColour { vensa::palette::ink };
 
     skin::GraphiteKnobLookAndFeel knobLook;         // small knobs; its monoRegular is the panel font
     skin::GraphiteKnobLookAndFeel gainKnobLook;     // the output gain knob
@@ -268,7 +269,16 @@ public:
 
 private:
     RefractionBand refractionBandFor (float shimmerOffset) const;
+    bool stepVisible (juce::Graphics&, int step, float x0, float y0, float x1, float y1);
     void paintBackground (juce::Graphics&);
+    void paintFilterControls (juce::Graphics&);
+    void paintModeSlider (juce::Graphics&) const;
+    void paintSlopeSwitch (juce::Graphics&) const;
+    void paintRefractionControls (juce::Graphics&, float offset);
+    void paintDividers (juce::Graphics&);
+    void paintOutputSection (juce::Graphics&);
+    void paintLevelMeter (juce::Graphics&, CachedLayer& housingLayer, juce::Rectangle<float> housing,
+                          juce::Rectangle<float> meter, const std::array<MeterState, 2>&, bool scaleOnRight);
     void paintKnobShadows (juce::Graphics&);
     void paintRefractionImage (juce::Graphics&, float offset);
     void paintTilt (juce::Graphics&) const;

@@ -1,5 +1,7 @@
 #include "editor/LevelMeters.h"
 
+#include "lookandfeel/Palette.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,14 +18,6 @@ namespace
 
     constexpr float peakFloor = 0.001f;
 
-    const juce::Colour unlitColour { 0xff1b2a30 };
-    const juce::Colour warmUnlitColour { 0xff30261b };
-    const juce::Colour warmLitColour { 0xffffbd66 };
-    const juce::Colour clipUnlitColour { 0xff321c1b };
-    const juce::Colour clipLitColour { 0xffff8b7e };
-    const juce::Colour clipGlowColour { 0xffff6a5f };
-    const juce::Colour peakColour { 0xffd9f2ff };
-    const juce::Colour overPeakColour { 0xffff7770 };
 
     /** Thresholds, top edges and warm flags, made once. The thresholds are
         floats like the levels they are compared with, so that the timer's
@@ -64,7 +58,7 @@ namespace
 
     void drawUnlitSegment (juce::Graphics& g, float x, float y, bool warm)
     {
-        g.setColour (warm ? warmUnlitColour : unlitColour);
+        g.setColour (warm ? vensa::palette::meterWarmUnlit : vensa::palette::meterUnlit);
         g.fillRoundedRectangle (x, y, segmentWidth, segmentHeight, 0.2f);
 
         // a hairline of light along the segment's top
@@ -113,17 +107,17 @@ void drawMeterHousingAndScale (juce::Graphics& g, juce::Rectangle<float> r, bool
     g.setColour (juce::Colours::black.withAlpha (0.25f));
     g.fillRoundedRectangle (-8.85f, -0.05f, 18.1f, 60.3f, 1.6f);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff101212), -8.4f, 0.0f,
-                                             juce::Colour (0xff464a49), 8.4f, 59.0f, false));
+    g.setGradientFill (juce::ColourGradient (vensa::palette::meterHousingTop, -8.4f, 0.0f,
+                                             vensa::palette::meterHousingBottom, 8.4f, 59.0f, false));
     g.fillRoundedRectangle (-8.4f, 0.0f, 16.8f, 59.0f, 1.3f);
 
-    g.setColour (juce::Colour (0xff090c0d));
+    g.setColour (vensa::palette::meterWell);
     g.fillRoundedRectangle (-7.8f, 0.6f, 15.6f, 57.8f, 1.0f);
 
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.fillRoundedRectangle (-7.8f, 0.6f, 15.6f, 1.9f, 0.7f);
 
-    drawClipLed (g, clipUnlitColour);
+    drawClipLed (g, vensa::palette::meterClipUnlit);
 
     const auto sx = scaleOnRight ? 10.0f : -10.0f;
     const auto labelFont = font.withHeight (5.9f);
@@ -136,11 +130,11 @@ void drawMeterHousingAndScale (juce::Graphics& g, juce::Rectangle<float> r, bool
         // a groove with a lit lower edge
         g.setColour (juce::Colours::black.withAlpha (0.65f));
         g.drawLine (xs, y - 0.15f, xs + 2.2f, y - 0.15f, 0.5f);
-        g.setColour (juce::Colour (0xff535b5d));
+        g.setColour (vensa::palette::meterTick);
         g.drawLine (xs, y + 0.25f, xs + 2.2f, y + 0.25f, 0.3f);
 
         g.setFont (labelFont);
-        g.setColour (juce::Colour (dB == 0 ? 0xffbec5c5 : 0xff8d9698));
+        g.setColour (dB == 0 ? vensa::palette::meterScaleZero : vensa::palette::meterScaleText);
 
         if (scaleOnRight)
             g.drawText (juce::String (dB), juce::Rectangle<float> (sx + 3.4f, y - 3.6f, 17.0f, 7.2f),
@@ -151,7 +145,7 @@ void drawMeterHousingAndScale (juce::Graphics& g, juce::Rectangle<float> r, bool
     }
 
     g.setFont (font.withHeight (5.3f));
-    g.setColour (juce::Colour (0xff778184));
+    g.setColour (vensa::palette::meterUnitText);
     g.drawText ("dBFS", juce::Rectangle<float> (scaleOnRight ? sx + 2.5f : sx - 21.5f, -7.2f, 20.0f, 7.0f),
                 juce::Justification::centred, true);
 }
@@ -179,7 +173,7 @@ void drawMeterLeds (juce::Graphics& g, juce::Rectangle<float> r, const std::arra
 
             // a NaN level fails every comparison and lights nothing
             if (mode != 0 && level >= segments.threshold[i])
-                drawLitSegment (g, x, y, segments.warm[i] ? warmLitColour : c);
+                drawLitSegment (g, x, y, segments.warm[i] ? vensa::palette::meterWarmLit : c);
         }
 
         if (mode != 0 && peak >= peakFloor)
@@ -191,15 +185,15 @@ void drawMeterLeds (juce::Graphics& g, juce::Rectangle<float> r, const std::arra
             g.setColour (c.withAlpha (0.15f));
             g.fillRoundedRectangle (x - 0.4f, py - 0.6f, 6.15f, 1.2f, 0.3f);
 
-            g.setColour (peakDb >= 0.0f ? overPeakColour : peakColour);
+            g.setColour (peakDb >= 0.0f ? vensa::palette::meterOverPeak : vensa::palette::meterPeak);
             g.fillRect (x, py - 0.19f, segmentWidth, 0.38f);
         }
     }
 
     if (mode != 0 && (m[0].clipHold > 0.0f || m[1].clipHold > 0.0f))
     {
-        g.setColour (clipGlowColour.withAlpha (0.18f));
+        g.setColour (vensa::palette::meterClipGlow.withAlpha (0.18f));
         g.fillRoundedRectangle (-3.65f, -4.05f, 7.3f, 2.7f, 0.7f);
-        drawClipLed (g, clipLitColour);
+        drawClipLed (g, vensa::palette::meterClipLit);
     }
 }

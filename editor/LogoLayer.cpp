@@ -3,6 +3,7 @@
 #include "editor/PanelResources.h"
 #include "editor/ReliefRenderers.h"
 #include "lookandfeel/FilteredImageDraw.h"
+#include "lookandfeel/Palette.h"
 #include "lookandfeel/SvgOutlines.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace
 {
     const juce::Rectangle<float> leadWordBox { 114.0f, 18.0f, 10.0f, 9.0f };
     const juce::Rectangle<float> makerNameBox { 128.0f, 15.0f, 89.0f, 15.0f };
-    const juce::Colour shadowTint { 0xff8daec1 };
 
     constexpr float glyphLift = -0.38f;
     constexpr float wordmarkDesignRight = 108.38667f;
@@ -24,6 +24,70 @@ namespace
     {
         const auto resource = panel_resources::findEmbedded (resourceName);
         return resource.data != nullptr ? vensa::svgToFittedOutline (resource.data, resource.size, box) : juce::Path();
+    }
+
+    // The accent's bounds grown by every non-empty glyph of no class.
+    juce::Rectangle<float> wordmarkBounds (const juce::Path& accent, const juce::Array<juce::Path>& perPath,
+                                           const juce::Array<bool>& unclassed)
+    {
+        auto wordmark = accent.getBounds();
+
+        for (int i = 0; i < perPath.size(); ++i)
+        {
+            const auto b = perPath.getReference (i).getBounds();
+
+            if (unclassed[i] && ! b.isEmpty())
+                wordmark = wordmark.getUnion (b);
+        }
+
+        return wordmark;
+    }
+
+    // The wordmark glyphs placed on the canvas, but not the lettering in the
+    // version text's corner.
+    juce::Path wordmarkGlyphs (const juce::Array<juce::Path>& perPath, const juce::Array<bool>& unclassed,
+                               const juce::AffineTransform& placement)
+    {
+        juce::Path glyphs;
+
+        for (int i = 0; i < perPath.size(); ++i)
+        {
+            if (! unclassed[i])
+                continue;
+
+            auto glyph = perPath.getReference (i);
+            glyph.applyTransform (placement);
+            const auto b = glyph.getBounds();
+
+            if (! (b.getX() < 30.0f && b.getY() > 32.0f))
+                glyphs.addPath (glyph);
+        }
+
+        return glyphs;
+    }
+
+    // The picture stretched over accentArea into the accent image, which covers paddedBounds.
+    void drawAccentPicture (juce::Image& accentImage, const juce::Image& picture, juce::Rectangle<float> accentArea,
+                            juce::Rectangle<float> paddedBounds)
+    {
+        constexpr auto ppu = LogoLayer::accentPixelsPerUnit;
+
+        // The picture shrinks several times over into the accent image: average
+        // it down to the pixels it will cover first, so no detail is skipped.
+        const auto targetW = (int) std::max (1.0f, std::round (accentArea.getWidth() * ppu));
+        const auto targetH = (int) std::max (1.0f, std::round (accentArea.getHeight() * ppu));
+        const auto reduced = picture.getWidth() > targetW && picture.getHeight() > targetH
+                                 ? vensa::boxReduce (picture, targetW, targetH)
+                                 : picture;
+
+        juce::Graphics g (accentImage);
+        g.setOpacity (1.0f);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImageTransformed (reduced,
+                                juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                    .getTransformToFit (reduced.getBounds().toFloat(), accentArea)
+                                    .followedBy (juce::AffineTransform::translation (-paddedBounds.getX(), -paddedBounds.getY())
+                                                     .scaled (ppu)));
     }
 }
 
@@ -63,15 +127,7 @@ LogoLayer::LogoLayer (const juce::XmlElement& logoSvg, const juce::Image& logoPi
 
     paddedBounds = padded;
 
-    auto wordmark = accent.getBounds();
-
-    for (int i = 0; i < perPath.size(); ++i)
-    {
-        const auto b = perPath.getReference (i).getBounds();
-
-        if (unclassed[i] && ! b.isEmpty())
-            wordmark = wordmark.getUnion (b);
-    }
+    const auto wordmark = wordmarkBounds (accent, perPath, unclassed);
 
     placement = juce::RectanglePlacement (juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid)
                     .getTransformToFit (svgBounds, logoArea);
@@ -81,22 +137,7 @@ LogoLayer::LogoLayer (const juce::XmlElement& logoSvg, const juce::Image& logoPi
 
     accentImage = juce::Image (juce::Image::ARGB, (int) accentWidth, (int) accentHeight, true, juce::SoftwareImageType());
 
-    // The relief: the wordmark glyphs and the subtitle, but not the lettering in
-    // the version text's corner.
-    juce::Path relief;
-
-    for (int i = 0; i < perPath.size(); ++i)
-    {
-        if (! unclassed[i])
-            continue;
-
-        auto glyph = perPath.getReference (i);
-        glyph.applyTransform (placement);
-        const auto b = glyph.getBounds();
-
-        if (! (b.getX() < 30.0f && b.getY() > 32.0f))
-            relief.addPath (glyph);
-    }
+    auto relief = wordmarkGlyphs (perPath, unclassed, placement);
 
     for (const auto& part : subtitle)
         relief.addPath (part, juce::AffineTransform::translation (subtitleOffsetX, 0.0f));
@@ -110,24 +151,8 @@ LogoLayer::LogoLayer (const juce::XmlElement& logoSvg, const juce::Image& logoPi
         const auto picture = keyed.keyed.getClippedImage (keyed.box);
         const auto accentArea = accent.getBounds();
 
-        renderIconShadow (iconShadow, picture, accentArea.transformedBy (placement), shadowTint);
-
-        // The picture shrinks several times over into the accent image: average
-        // it down to the pixels it will cover first, so no detail is skipped.
-        const auto targetW = (int) std::max (1.0f, std::round (accentArea.getWidth() * accentPixelsPerUnit));
-        const auto targetH = (int) std::max (1.0f, std::round (accentArea.getHeight() * accentPixelsPerUnit));
-        const auto reduced = picture.getWidth() > targetW && picture.getHeight() > targetH
-                                 ? vensa::boxReduce (picture, targetW, targetH)
-                                 : picture;
-
-        juce::Graphics g (accentImage);
-        g.setOpacity (1.0f);
-        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.drawImageTransformed (reduced,
-                                juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                                    .getTransformToFit (reduced.getBounds().toFloat(), accentArea)
-                                    .followedBy (juce::AffineTransform::translation (-paddedBounds.getX(), -paddedBounds.getY())
-                                                     .scaled (accentPixelsPerUnit)));
+        renderIconShadow (iconShadow, picture, accentArea.transformedBy (placement), vensa::palette::logoShadowTint);
+        drawAccentPicture (accentImage, picture, accentArea, paddedBounds);
     }
 
     reliefTopLevel = vensa::prepareFilteredLevels (wordmarkRelief.image, 3);

@@ -1,5 +1,6 @@
 #include "editor/PresetMenu.h"
 
+#include "lookandfeel/Palette.h"
 #include "plugin/KelvaProcessor.h"
 #include "state/PresetFiles.h"
 
@@ -163,8 +164,8 @@ KelvaPresetWindows::~KelvaPresetWindows()
 
 vensa::PresetDialogColours KelvaPresetWindows::saveWindowColours()
 {
-    return { juce::Colour (0xffcfe9ff), juce::Colour (0xff527d94), juce::Colour (0xff7cc4f0),
-             juce::Colour (0xffcfe9ff), juce::Colour (0xff263b48) };
+    return { vensa::palette::litText, vensa::palette::dialogButtonFocus, vensa::palette::accent, vensa::palette::litText,
+             vensa::palette::textSelection };
 }
 
 juce::Array<juce::File> KelvaPresetWindows::listPresetFiles() const

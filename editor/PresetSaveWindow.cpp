@@ -1,5 +1,7 @@
 #include "editor/PresetSaveWindow.h"
 
+#include "lookandfeel/Palette.h"
+
 #include <algorithm>
 
 namespace vensa
@@ -133,7 +135,7 @@ void PresetSaveWindow::paint (juce::Graphics& g)
     const auto w = getWidth(), h = getHeight();
     const juce::Rectangle<float> r (0.5f, 0.5f, (float) std::max (w - 1, 0), (float) std::max (h - 1, 0));
 
-    g.setColour (juce::Colour (0xff1c2022));
+    g.setColour (vensa::palette::dialogBody);
     g.fillRoundedRectangle (r, 5.0f);
 
     const juce::Graphics::ScopedSaveState saved (g);
@@ -142,24 +144,24 @@ void PresetSaveWindow::paint (juce::Graphics& g)
     body.addRoundedRectangle (r, 5.0f);
     g.reduceClipRegion (body);
 
-    g.setColour (juce::Colour (0xff23282b));
+    g.setColour (vensa::palette::dialogHeader);
     g.fillRect (0, 0, w, 34);
-    g.setColour (juce::Colour (0xff191d1f));
+    g.setColour (vensa::palette::dialogFooter);
     g.fillRect (0, h - 52, w, 52);
 
-    g.setColour (juce::Colour (0xff41484c));
+    g.setColour (vensa::palette::dialogRule);
     g.drawHorizontalLine (34, 0.0f, (float) w);
     g.drawHorizontalLine (h - 52, 0.0f, (float) w);
 
-    g.setColour (juce::Colour (0xffbfc5c8));
+    g.setColour (vensa::palette::dialogText);
     g.setFont (juce::Font (14.0f));
     g.drawText ("Save preset", juce::Rectangle<int> (16, 0, w - 32, 34), juce::Justification::centredLeft, true);
 
-    g.setColour (juce::Colour (0xffa6aeb2));
+    g.setColour (vensa::palette::dialogLabel);
     g.setFont (juce::Font (12.0f));
     g.drawText ("Name", juce::Rectangle<int> (20, 48, w - 40, 19), juce::Justification::centredLeft, true);
 
-    g.setColour (juce::Colour (0xff535b5f));
+    g.setColour (vensa::palette::dialogOutline);
     g.drawRoundedRectangle (r, 5.0f, 1.0f);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/RefractionVisual.h"
 #include "editor/PanelResources.h"
 #include "lookandfeel/FilteredImageDraw.h"
+#include "lookandfeel/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +10,6 @@ namespace
 {
     constexpr float pi = 3.14159265358979f;
 
-    const juce::Colour spectrumStops[] = {
-        juce::Colour (0xffff7056), juce::Colour (0xffffb34c), juce::Colour (0xffe6ed85), juce::Colour (0xff6bddac),
-        juce::Colour (0xff64c6ff), juce::Colour (0xff797aff), juce::Colour (0xffb676f3)
-    };
-
-    const juce::Colour beamColour (0xffeef6ff);
-    const juce::Colour glowColour (0xffe9f5ff);
 
     float finiteOr (float v, float fallback) noexcept
     {
@@ -61,7 +55,8 @@ namespace
 
         const auto p = 6.0f * std::clamp (l, 0.0f, 1.0f);
         const auto k = std::min ((int) p, 5);
-        const auto hue = spectrumStops[k].interpolatedWith (spectrumStops[k + 1], p - (float) k);
+        const auto& stops = vensa::palette::spectrumStops;
+        const auto hue = stops[(size_t) k].interpolatedWith (stops[(size_t) k + 1], p - (float) k);
 
         t.inside = true;
         t.P = ((0.64f * G.intensity) * edge) * fade;
@@ -124,12 +119,13 @@ namespace
         const auto v = ((y - 163.0f) - (x - 251.0f)) * 0.70710677f;
         const auto up = u / 85.0f;
         const auto w = 3.4f + 4.8f * up;
-        return beamColour.withAlpha (unitAlpha (((std::exp (-(v * v) / (2.0f * w * w)) * std::sin (pi * up)) * 0.14f) * s));
+        return vensa::palette::refractionBeam.withAlpha (
+            unitAlpha (((std::exp (-(v * v) / (2.0f * w * w)) * std::sin (pi * up)) * 0.14f) * s));
     }
 
     juce::Colour glowAt (float dx, float dy, float s) noexcept
     {
-        return glowColour.withAlpha (unitAlpha ((std::exp (-(dx * dx + dy * dy) / 8.0f) * 0.36f) * s));
+        return vensa::palette::refractionGlow.withAlpha (unitAlpha ((std::exp (-(dx * dx + dy * dy) / 8.0f) * 0.36f) * s));
     }
 }
 
@@ -593,18 +589,18 @@ void RefractionVisual::paintLensGlints (juce::Graphics& g, float fan, float tilt
         g.reduceClipRegion (pane);
 
         juce::ColourGradient streak (white, cx - L * ux, cy - L * uy, white, cx + L * ux, cy + L * uy, false);
-        streak.addColour (0.16, juce::Colour (0xffbdb0f3).withAlpha (unitAlpha (0.27f * k)));
-        streak.addColour (0.29, juce::Colour (0xff86c9ff).withAlpha (unitAlpha (0.62f * k)));
-        streak.addColour (0.45, juce::Colour (0xffe1f3ff).withAlpha (unitAlpha (k)));
-        streak.addColour (0.55, juce::Colour (0xfff4fbff).withAlpha (unitAlpha (k)));
-        streak.addColour (0.70, juce::Colour (0xffa7e4ef).withAlpha (unitAlpha (0.43f * k)));
-        streak.addColour (0.82, juce::Colour (0xffeadab8).withAlpha (unitAlpha (0.2f * k)));
+        streak.addColour (0.16, vensa::palette::glintStreak[0].withAlpha (unitAlpha (0.27f * k)));
+        streak.addColour (0.29, vensa::palette::glintStreak[1].withAlpha (unitAlpha (0.62f * k)));
+        streak.addColour (0.45, vensa::palette::glintStreak[2].withAlpha (unitAlpha (k)));
+        streak.addColour (0.55, vensa::palette::glintStreak[3].withAlpha (unitAlpha (k)));
+        streak.addColour (0.70, vensa::palette::glintStreak[4].withAlpha (unitAlpha (0.43f * k)));
+        streak.addColour (0.82, vensa::palette::glintStreak[5].withAlpha (unitAlpha (0.2f * k)));
         g.setGradientFill (streak);
         g.fillPath (pane);
 
         const auto fx = cx + 2.3f * L * ux, fy = cy + 2.3f * L * uy, fL = 0.6f * L;
         juce::ColourGradient faint (white, fx - fL * ux, fy - fL * uy, white, fx + fL * ux, fy + fL * uy, false);
-        faint.addColour (0.5, juce::Colour (0xffc9e6ff).withAlpha (unitAlpha (0.28f * k)));
+        faint.addColour (0.5, vensa::palette::glintFaint.withAlpha (unitAlpha (0.28f * k)));
         g.setGradientFill (faint);
         g.fillPath (pane);
     }

@@ -106,6 +106,202 @@ namespace
             return 0;
         return r >= (float) (size - 1) ? size - 1 : (int) r;
     }
+
+    //==============================================================================
+    // The embossed relief, in the order renderEmbossedPath builds it.
+
+    struct ReliefGrid
+    {
+        juce::Rectangle<float> area;   // design units the W x H pixels cover
+        int W, H;
+        float tailX;                   // where the bold tail starts, design units
+        bool boldTail;
+
+        size_t index (int x, int y) const noexcept   { return (size_t) y * (size_t) W + (size_t) x; }
+        size_t size() const noexcept                 { return (size_t) W * (size_t) H; }
+    };
+
+    struct ReliefField
+    {
+        std::vector<float> signedDistance, height;   // design units; positive inside
+        std::vector<bool> inTail;
+    };
+
+    // The outline filled white, its tail stroked thicker when bold.
+    juce::Image outlineMask (const ReliefGrid& grid, const juce::Path& outline, juce::Rectangle<float> b)
+    {
+        auto mask = clearedImage (grid.W, grid.H);
+        {
+            juce::Graphics g (mask);
+            g.addTransform (juce::AffineTransform::translation (-grid.area.getX(), -grid.area.getY()).scaled (ppu));
+            g.setColour (juce::Colours::white);
+            g.fillPath (outline);
+
+            if (grid.boldTail)
+            {
+                g.reduceClipRegion (juce::Rectangle<int> ((int) std::ceil (grid.tailX), (int) std::floor (b.getY()) - 1,
+                                                          (int) std::ceil (b.getWidth()), (int) std::ceil (b.getHeight()) + 2));
+                g.strokePath (outline, juce::PathStrokeType (0.28f));
+            }
+        }
+
+        return mask;
+    }
+
+    // Sunk below the surface inside the outline, a small raised rim just outside it.
+    ReliefField reliefOf (const ReliefGrid& grid, const juce::Image& mask, const ReliefPreset& c)
+    {
+        const int W = grid.W, H = grid.H;
+        std::vector<float> toOutside (grid.size(), unreachedDistance), toInside (grid.size(), unreachedDistance);
+        {
+            const juce::Image::BitmapData data (mask, juce::Image::BitmapData::readOnly);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    (data.getPixelColour (x, y).getAlpha() >= 128 ? toInside : toOutside)[grid.index (x, y)] = 0.0f;
+        }
+        chamferDistanceTransform (toOutside, W, H);
+        chamferDistanceTransform (toInside, W, H);
+
+        const auto n = grid.size();
+        ReliefField relief { std::vector<float> (n), std::vector<float> (n), std::vector<bool> (n) };
+
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const auto i = grid.index (x, y);
+                const float sd = (toOutside[i] - toInside[i]) / ppu;
+                const bool tail = grid.boldTail && grid.area.getX() + ((float) x + 0.5f) / ppu >= grid.tailX;
+                relief.signedDistance[i] = sd;
+                relief.inTail[i] = tail;
+
+                if (sd >= 0.0f)
+                {
+                    const float s = clamp01 (sd / (tail ? tailDepthScale : c.depthScale));
+                    relief.height[i] = -c.depth * smoothstep (s);
+                }
+                else
+                {
+                    const float u = (sd + 0.12f) / 0.2f;
+                    relief.height[i] = c.rimHeight * std::exp (-(u * u));
+                }
+            }
+
+        return relief;
+    }
+
+    // The background texture under the relief, lit from above.
+    juce::Image shadeRelief (const ReliefGrid& grid, const ReliefField& relief, const std::vector<float>& maskAlpha,
+                             const ReliefPreset& c, const juce::Image& background, juce::Rectangle<float> backgroundArea)
+    {
+        const int W = grid.W, H = grid.H;
+        const auto& area = grid.area;
+        const auto& reliefHeight = relief.height;
+        const auto index = [&grid] (int x, int y) { return grid.index (x, y); };
+
+        const int shadowRows = (int) std::nearbyint (6.0f * c.depth);
+        const int bgW = background.getWidth(), bgH = background.getHeight();
+        const juce::Image::BitmapData texture (background, juce::Image::BitmapData::readOnly);
+
+        auto image = clearedImage (W, H);
+        {
+            juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+            for (int y = 1; y <= H - 2; ++y)
+                for (int x = 1; x <= W - 2; ++x)
+                {
+                    const auto i = index (x, y);
+                    const float sd = relief.signedDistance[i];
+                    if (! (sd >= -0.55f))
+                        continue;
+
+                    // Pixels are 1/8 unit apart, so the central difference over two is times 4 per unit.
+                    const float gx = -(reliefHeight[index (x + 1, y)] - reliefHeight[index (x - 1, y)]) * 4.0f;
+                    const float gy = -(reliefHeight[index (x, y + 1)] - reliefHeight[index (x, y - 1)]) * 4.0f;
+                    const float len = std::sqrt (gx * gx + gy * gy + 1.0f);
+                    const float ny = gy / len, nz = 1.0f / len;
+
+                    const float d = std::max (0.572f * nz - 0.82f * ny, 0.0f);
+                    const float shade = c.ambient + (1.0f - c.ambient) * d / 0.572f;
+                    const float sp = std::max (std::pow (std::max (0.866025f * nz - 0.5f * ny, 0.0f), 28.0f) - 0.018f, 0.0f)
+                                     * c.specular;
+
+                    const float a0 = maskAlpha[i];
+                    const float a1 = maskAlpha[index (x, std::max (y - shadowRows, 0))];
+                    const float top = 1.0f - a0 * c.topShadow * (1.0f - a1);
+
+                    const bool tail = relief.inTail[i];
+                    const float m = smoothstep (clamp01 (std::max (sd, 0.0f) / (tail ? tailDepthScale : c.depthScale)));
+                    const float gain = 1.0f + ((tail ? tailFloorGain : c.floorGain) - 1.0f) * m;
+
+                    const float px = area.getX() + ((float) x + 0.5f) / ppu;
+                    const float py = area.getY() + ((float) y + 0.5f) / ppu;
+                    const int column = nearestIndex ((px - backgroundArea.getX()) / backgroundArea.getWidth() * (float) bgW, bgW);
+                    const int row = nearestIndex ((py - backgroundArea.getY()) / backgroundArea.getHeight() * (float) bgH, bgH);
+                    const auto colour = texture.getPixelColour (column, row);
+
+                    const float grain = c.grain ? 0.003f * m * std::sin (57.0f * py) : 0.0f;
+                    const auto channel = [&] (float v) { return clamp01 (v * shade * gain * top + sp + grain); };
+
+                    float alpha = 1.0f;
+                    if (sd < 0.0f)
+                        alpha = smoothstep (clamp01 ((sd + 0.55f) / 0.22f));
+
+                    pixels.setPixelColour (x, y, juce::Colour::fromFloatRGBA (channel (colour.getFloatRed()),
+                                                                               channel (colour.getFloatGreen()),
+                                                                               channel (colour.getFloatBlue()), alpha));
+                }
+
+        }
+
+        return image;
+    }
+
+    //==============================================================================
+    // Two copies of the icon's alpha A (W x H, over area), each fallen below the
+    // icon in iconArea, and how far the soft shadow spreads at each pixel.
+    struct FallingCopies
+    {
+        std::vector<float> nearCopy, farCopy, spreadMix;
+    };
+
+    FallingCopies fallingCopies (const std::vector<float>& A, int W, int H, juce::Rectangle<float> area,
+                                 juce::Rectangle<float> iconArea)
+    {
+        const auto index = [W] (int x, int y) { return (size_t) y * (size_t) W + (size_t) x; };
+
+        const auto rowWeight = [&] (float r)
+        {
+            const float v = (((r + 0.5f) / ppu + area.getY() - iconArea.getY()) / iconArea.getHeight() - 0.52f) / 0.28f;
+            return std::exp (-v * v / 2.0f);
+        };
+
+        const auto n = (size_t) W * (size_t) H;
+        FallingCopies copies { std::vector<float> (n), std::vector<float> (n), std::vector<float> (n) };
+
+        for (int x = 0; x < W; ++x)
+        {
+            const float u = ((((float) x + 0.5f) / ppu + area.getX() - iconArea.getX()) / iconArea.getWidth() - 0.5f) / 0.32f;
+            const float gx = std::exp (-u * u / 2.0f);
+
+            for (int y = 0; y < H; ++y)
+            {
+                // Each copy falls further where its source row is nearer the icon's middle: a fixed point.
+                float r1 = (float) y - 8.4f, r2 = (float) y - 10.8f;
+                for (int k = 0; k < 4; ++k)
+                {
+                    r1 = (float) y - ppu * (1.05f + 1.1f * gx * (0.72f + 0.28f * rowWeight (r1)));
+                    r2 = (float) y - ppu * (1.35f + 1.1f * gx * (0.72f + 0.28f * rowWeight (r2)));
+                }
+
+                const auto i = index (x, y);
+                copies.nearCopy[i] = sampleRow (A, W, H, x, r1);
+                copies.farCopy[i] = sampleRow (A, W, H, x, r2);
+                copies.spreadMix[i] = (0.72f + 0.28f * rowWeight (r1)) * gx;
+            }
+        }
+
+        return copies;
+    }
 }
 
 void chamferDistanceTransform (std::vector<float>& field, int width, int height)
@@ -209,7 +405,6 @@ void renderEmbossedPath (EmbossedImage& out, const juce::Path& outline, const ju
     if (! isFinite (backgroundArea) || ! (backgroundArea.getWidth() > 0.0f) || ! (backgroundArea.getHeight() > 0.0f))
         return;
 
-    const auto c = presetFor (preset);
     const auto b = outline.getBounds();
     const juce::Rectangle<float> area (b.getX() - 1.5f, b.getY() - 1.5f,
                                        std::max (b.getWidth() + 3.0f, 0.0f), std::max (b.getHeight() + 3.0f, 0.0f));
@@ -220,116 +415,12 @@ void renderEmbossedPath (EmbossedImage& out, const juce::Path& outline, const ju
 
     out.area = area;
 
-    const auto toPixels = juce::AffineTransform::translation (-area.getX(), -area.getY()).scaled (ppu);
-    const float tailX = b.getX() + tailStart * b.getWidth();
+    const ReliefGrid grid { area, W, H, b.getX() + tailStart * b.getWidth(), boldTail };
+    const auto c = presetFor (preset);
+    const auto mask = outlineMask (grid, outline, b);
+    const auto relief = reliefOf (grid, mask, c);
 
-    auto mask = clearedImage (W, H);
-    {
-        juce::Graphics g (mask);
-        g.addTransform (toPixels);
-        g.setColour (juce::Colours::white);
-        g.fillPath (outline);
-
-        if (boldTail)
-        {
-            g.reduceClipRegion (juce::Rectangle<int> ((int) std::ceil (tailX), (int) std::floor (b.getY()) - 1,
-                                                      (int) std::ceil (b.getWidth()), (int) std::ceil (b.getHeight()) + 2));
-            g.strokePath (outline, juce::PathStrokeType (0.28f));
-        }
-    }
-
-    const auto maskAlpha = alphaField (mask);
-    const auto index = [W] (int x, int y) { return (size_t) y * (size_t) W + (size_t) x; };
-
-    std::vector<float> toOutside ((size_t) W * (size_t) H, unreachedDistance), toInside ((size_t) W * (size_t) H, unreachedDistance);
-    {
-        const juce::Image::BitmapData data (mask, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                (data.getPixelColour (x, y).getAlpha() >= 128 ? toInside : toOutside)[index (x, y)] = 0.0f;
-    }
-    chamferDistanceTransform (toOutside, W, H);
-    chamferDistanceTransform (toInside, W, H);
-
-    std::vector<float> signedDistance ((size_t) W * (size_t) H), reliefHeight ((size_t) W * (size_t) H);
-    std::vector<bool> inTail ((size_t) W * (size_t) H);
-
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-        {
-            const auto i = index (x, y);
-            const float sd = (toOutside[i] - toInside[i]) / ppu;
-            const bool tail = boldTail && area.getX() + ((float) x + 0.5f) / ppu >= tailX;
-            signedDistance[i] = sd;
-            inTail[i] = tail;
-
-            if (sd >= 0.0f)
-            {
-                const float s = clamp01 (sd / (tail ? tailDepthScale : c.depthScale));
-                reliefHeight[i] = -c.depth * smoothstep (s);
-            }
-            else
-            {
-                const float u = (sd + 0.12f) / 0.2f;
-                reliefHeight[i] = c.rimHeight * std::exp (-(u * u));
-            }
-        }
-
-    const int shadowRows = (int) std::nearbyint (6.0f * c.depth);
-    const int bgW = background.getWidth(), bgH = background.getHeight();
-    const juce::Image::BitmapData texture (background, juce::Image::BitmapData::readOnly);
-
-    auto image = clearedImage (W, H);
-    {
-        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-
-        for (int y = 1; y <= H - 2; ++y)
-            for (int x = 1; x <= W - 2; ++x)
-            {
-                const auto i = index (x, y);
-                const float sd = signedDistance[i];
-                if (! (sd >= -0.55f))
-                    continue;
-
-                // Pixels are 1/8 unit apart, so the central difference over two is times 4 per unit.
-                const float gx = -(reliefHeight[index (x + 1, y)] - reliefHeight[index (x - 1, y)]) * 4.0f;
-                const float gy = -(reliefHeight[index (x, y + 1)] - reliefHeight[index (x, y - 1)]) * 4.0f;
-                const float len = std::sqrt (gx * gx + gy * gy + 1.0f);
-                const float ny = gy / len, nz = 1.0f / len;
-
-                const float d = std::max (0.572f * nz - 0.82f * ny, 0.0f);
-                const float shade = c.ambient + (1.0f - c.ambient) * d / 0.572f;
-                const float sp = std::max (std::pow (std::max (0.866025f * nz - 0.5f * ny, 0.0f), 28.0f) - 0.018f, 0.0f)
-                                 * c.specular;
-
-                const float a0 = maskAlpha[i];
-                const float a1 = maskAlpha[index (x, std::max (y - shadowRows, 0))];
-                const float top = 1.0f - a0 * c.topShadow * (1.0f - a1);
-
-                const bool tail = inTail[i];
-                const float m = smoothstep (clamp01 (std::max (sd, 0.0f) / (tail ? tailDepthScale : c.depthScale)));
-                const float gain = 1.0f + ((tail ? tailFloorGain : c.floorGain) - 1.0f) * m;
-
-                const float px = area.getX() + ((float) x + 0.5f) / ppu;
-                const float py = area.getY() + ((float) y + 0.5f) / ppu;
-                const int column = nearestIndex ((px - backgroundArea.getX()) / backgroundArea.getWidth() * (float) bgW, bgW);
-                const int row = nearestIndex ((py - backgroundArea.getY()) / backgroundArea.getHeight() * (float) bgH, bgH);
-                const auto colour = texture.getPixelColour (column, row);
-
-                const float grain = c.grain ? 0.003f * m * std::sin (57.0f * py) : 0.0f;
-                const auto channel = [&] (float v) { return clamp01 (v * shade * gain * top + sp + grain); };
-
-                float alpha = 1.0f;
-                if (sd < 0.0f)
-                    alpha = smoothstep (clamp01 ((sd + 0.55f) / 0.22f));
-
-                pixels.setPixelColour (x, y, juce::Colour::fromFloatRGBA (channel (colour.getFloatRed()),
-                                                                           channel (colour.getFloatGreen()),
-                                                                           channel (colour.getFloatBlue()), alpha));
-            }
-    }
-
-    out.image = image;
+    out.image = shadeRelief (grid, relief, alphaField (mask), c, background, backgroundArea);
 }
 
 void renderIconShadow (EmbossedImage& out, const juce::Image& icon, juce::Rectangle<float> iconArea, juce::Colour tint)
@@ -361,36 +452,10 @@ void renderIconShadow (EmbossedImage& out, const juce::Image& icon, juce::Rectan
 
     const auto A = alphaField (silhouette);
     const auto index = [W] (int x, int y) { return (size_t) y * (size_t) W + (size_t) x; };
-
-    const auto rowWeight = [&] (float r)
-    {
-        const float v = (((r + 0.5f) / ppu + area.getY() - iconArea.getY()) / iconArea.getHeight() - 0.52f) / 0.28f;
-        return std::exp (-v * v / 2.0f);
-    };
-
-    std::vector<float> nearCopy ((size_t) W * (size_t) H), farCopy ((size_t) W * (size_t) H), spreadMix ((size_t) W * (size_t) H);
-
-    for (int x = 0; x < W; ++x)
-    {
-        const float u = ((((float) x + 0.5f) / ppu + area.getX() - iconArea.getX()) / iconArea.getWidth() - 0.5f) / 0.32f;
-        const float gx = std::exp (-u * u / 2.0f);
-
-        for (int y = 0; y < H; ++y)
-        {
-            // Each copy falls further where its source row is nearer the icon's middle: a fixed point.
-            float r1 = (float) y - 8.4f, r2 = (float) y - 10.8f;
-            for (int n = 0; n < 4; ++n)
-            {
-                r1 = (float) y - ppu * (1.05f + 1.1f * gx * (0.72f + 0.28f * rowWeight (r1)));
-                r2 = (float) y - ppu * (1.35f + 1.1f * gx * (0.72f + 0.28f * rowWeight (r2)));
-            }
-
-            const auto i = index (x, y);
-            nearCopy[i] = sampleRow (A, W, H, x, r1);
-            farCopy[i] = sampleRow (A, W, H, x, r2);
-            spreadMix[i] = (0.72f + 0.28f * rowWeight (r1)) * gx;
-        }
-    }
+    const auto copies = fallingCopies (A, W, H, area, iconArea);
+    const auto& nearCopy = copies.nearCopy;
+    const auto& farCopy = copies.farCopy;
+    const auto& spreadMix = copies.spreadMix;
 
     const auto contact = blurField (A, 0.18f, ppu, W, H);
     const auto tight = blurField (nearCopy, 0.43f, ppu, W, H);

@@ -1,13 +1,12 @@
 #include "editor/TopBar.h"
 
 #include "editor/KelvaPanel.h"
+#include "editor/PanelLayout.h"
 #include "lookandfeel/Palette.h"
 #include "lookandfeel/PlateDrawing.h"
 
 namespace
 {
-    const juce::Colour versionColour { 0xff697276 };
-
     bool mouseHeldOn (const KelvaPanel& panel, const juce::String& title)
     {
         const auto* child = panel.findChildByTitle (title);
@@ -66,22 +65,24 @@ void paintTopBar (juce::Graphics& g, KelvaPanel& panel, const TopBarState& state
         panel.logoLayer->paint (g);
 
     g.setFont (panel.getPanelFontLegacyMetrics (8.25f));
-    g.setColour (versionColour);
+    g.setColour (vensa::palette::versionText);
     g.drawText ("v" JucePlugin_VersionString, juce::Rectangle<float> (12.0f, 32.0f, 40.0f, 10.0f),
                 juce::Justification::centredLeft, false);
 
-    vensa::drawBarSegment (g, { 228.0f, 9.0f, 30.0f, 27.0f }, 4.8f, true, false, state.undoPressed);
-    vensa::drawBarSegment (g, { 258.0f, 9.0f, 30.0f, 27.0f }, 4.8f, false, false, state.savePressed);
+    vensa::drawBarSegment (g, panel_layout::undo.toRectangle().toFloat(), 4.8f, true, false, state.undoPressed);
+    vensa::drawBarSegment (g, panel_layout::savePreset.toRectangle().toFloat(), 4.8f, false, false, state.savePressed);
 
     fillIcon (g, panel.undoIconPath, { 236.0f, 17.5f, 14.0f, 10.0f },
               state.undoPressed ? panel.accentColour : panel.mutedColour);
     fillIcon (g, panel.saveIconPath, { 266.0f, 17.5f, 14.0f, 10.0f },
               state.savePressed ? panel.accentColour : panel.mutedColour);
 
+    constexpr auto presetBar = panel_layout::choosePreset;
+
     {
         const juce::Graphics::ScopedSaveState saved (g);
-        g.addTransform (juce::AffineTransform::translation (288.0f, 9.0f));
-        panel.comboLook.drawComboBox (g, 158, 27, false, 0, 0, 0, 0, panel.presetCombo);
+        g.addTransform (juce::AffineTransform::translation ((float) presetBar.x, (float) presetBar.y));
+        panel.comboLook.drawComboBox (g, presetBar.width, presetBar.height, false, 0, 0, 0, 0, panel.presetCombo);
         g.setFont (panel.comboLook.getComboBoxFont (panel.presetCombo));
         g.setColour (panel.mutedColour);
         g.drawText (state.presetName, juce::Rectangle<float> (47.0f, 0.0f, 107.0f, 27.0f),
@@ -90,7 +91,9 @@ void paintTopBar (juce::Graphics& g, KelvaPanel& panel, const TopBarState& state
 
     if (state.presetMenuOpen || state.choosePressed)
     {
-        vensa::drawBarSegment (g, { 288.0f, 9.0f, 38.0f, 27.0f }, 4.8f, false, false, true);
+        // The lit chevron segment at the bar's left end.
+        vensa::drawBarSegment (g, { (float) presetBar.x, (float) presetBar.y, 38.0f, (float) presetBar.height }, 4.8f, false,
+                               false, true);
 
         juce::Path chevron;
         chevron.startNewSubPath (303.4f, 20.7f);
@@ -100,7 +103,7 @@ void paintTopBar (juce::Graphics& g, KelvaPanel& panel, const TopBarState& state
         g.strokePath (chevron, juce::PathStrokeType (1.34f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
-    vensa::drawBarSegment (g, { 446.0f, 9.0f, 39.0f, 27.0f }, 4.8f, false, true, false);
+    vensa::drawBarSegment (g, panel_layout::bypass.toRectangle().toFloat(), 4.8f, false, true, false);
     drawPowerIcon (g, state.bypassed);
 }
 

@@ -12,10 +12,6 @@ namespace vensa
 
 namespace
 {
-    constexpr juce::uint32 menuBody      = 0xff1c2022;
-    constexpr juce::uint32 menuOutline   = 0xff50575b;
-    constexpr juce::uint32 menuSeparator = 0xff3b4246;
-
     juce::Rectangle<int> reducedSides (juce::Rectangle<int> area, int amount)
     {
         return { area.getX() + amount, area.getY(), std::max (area.getWidth() - 2 * amount, 0), area.getHeight() };
@@ -33,8 +29,8 @@ BarComboLookAndFeel::~BarComboLookAndFeel() = default;
 //==============================================================================
 void BarComboLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    g.fillAll (juce::Colour (menuBody));
-    g.setColour (juce::Colour (menuOutline));
+    g.fillAll (palette::menuBody);
+    g.setColour (palette::menuOutline);
     g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 4.0f, 1.0f);
 }
 
@@ -47,7 +43,7 @@ void BarComboLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rect
     if (isSeparator)
     {
         const auto y = area.getY() + area.getHeight() / 2;
-        g.setColour (juce::Colour (menuSeparator));
+        g.setColour (palette::menuSeparator);
         g.fillRect (area.getX() + 10, y, std::max (area.getWidth() - 20, 0), 1);
         return;
     }
@@ -126,7 +122,7 @@ void BarComboLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height
 
     g.setColour (palette::well);
     g.fillRect (juce::Rectangle<float> (segmentWidth, 0.0f, bw, h));
-    g.setColour (juce::Colour (menuBody));
+    g.setColour (palette::menuBody);
     g.fillRect (juce::Rectangle<float> (segmentWidth, 0.6f, bw, h2));
 
     const auto shadowY = 0.6f + h2 - 0.5f;

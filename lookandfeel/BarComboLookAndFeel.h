@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookandfeel/LookAndFeel.h"
+#include "lookandfeel/Palette.h"
 
 #include <array>
 
@@ -36,10 +37,10 @@ public:
     juce::Font getLabelFont (juce::Label&) override;
 
     /** Tick of a ticked menu item. */
-    juce::Colour accentColour { 0xffe8b35e };
+    juce::Colour accentColour { vensa::palette::warmAccent };
 
     /** [0] fill of the highlighted item, [1] fill of a ticked item that is not highlighted. */
-    std::array<juce::Colour, 2> itemHighlightColours { juce::Colour (0xff39362f), juce::Colour (0xff292a27) };
+    std::array<juce::Colour, 2> itemHighlightColours { vensa::palette::menuHighlightWarm };
 
     /** Whether the combo box's left segment has rounded left corners. */
     bool roundLeftSegment = true;

@@ -1,5 +1,4 @@
 #include "GraphiteKnobLookAndFeel.h"
-#include "GlowColours.h"
 #include "Palette.h"
 
 #include <atomic>

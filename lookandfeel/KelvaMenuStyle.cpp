@@ -1,9 +1,11 @@
 #include "lookandfeel/KelvaMenuStyle.h"
 
+#include "lookandfeel/Palette.h"
+
 KelvaMenuStyle::KelvaMenuStyle()
 {
-    accentColour = juce::Colour (0xff7cc4f0);
-    itemHighlightColours = { juce::Colour (0xff293b46), juce::Colour (0xff242f36) };
+    accentColour = vensa::palette::accent;
+    itemHighlightColours = vensa::palette::menuHighlight;
 }
 
 KelvaMenuStyle::~KelvaMenuStyle() = default;

@@ -255,6 +255,59 @@ double lobedSkirtDistance (Vec3 point, double k, double r0, double angle) noexce
     return rho - (1.0 - lo * hi * 0.028 * std::pow (lobe, 4.0)) * (k * point.z + r0);
 }
 
+namespace
+{
+    // Where the ray o + t d meets the cone of radius r0 + k z: the roots in t, or
+    // none when it misses. Returns how many of roots are set.
+    int coneHits (Vec3 o, Vec3 d, double k, double r0, std::array<double, 2>& roots) noexcept
+    {
+        const double rz = r0 + k * o.z;
+        const double a = d.x * d.x + d.y * d.y - k * k * d.z * d.z;
+        const double b = 2.0 * (o.x * d.x + o.y * d.y - rz * k * d.z);
+        const double cc = o.x * o.x + o.y * o.y - rz * rz;
+        const double disc = b * b - 4.0 * a * cc;
+
+        if (disc < 0.0)
+            return 0;
+
+        if (std::abs (a) < 1e-10)
+        {
+            if (std::abs (b) < 1e-10)
+                return 0;
+
+            roots[0] = -cc / b;
+            return 1;
+        }
+
+        const double root = std::sqrt (disc);
+        roots[0] = (-b - root) / (2.0 * a);
+        roots[1] = (-b + root) / (2.0 * a);
+        return 2;
+    }
+
+    // The outward normal of the plain cone at hit, not normalised.
+    Vec3 coneNormal (Vec3 hit, double k) noexcept
+    {
+        // Floored so that a segment closing on the axis keeps a finite normal.
+        const double rho = std::max (std::sqrt (hit.x * hit.x + hit.y * hit.y), 1e-12);
+        return { hit.x / rho, hit.y / rho, -k };
+    }
+
+    // The gradient of the lobed skirt's distance at hit, by central differences.
+    Vec3 lobedSkirtNormal (Vec3 hit, double k, double r0, double angle) noexcept
+    {
+        constexpr double step = 1e-4;
+        const auto distance = [&] (double dx, double dy, double dz)
+        {
+            return lobedSkirtDistance ({ hit.x + dx, hit.y + dy, hit.z + dz }, k, r0, angle);
+        };
+
+        return { (distance (step, 0, 0) - distance (-step, 0, 0)) / (2.0 * step),
+                 (distance (0, step, 0) - distance (0, -step, 0)) / (2.0 * step),
+                 (distance (0, 0, step) - distance (0, 0, -step)) / (2.0 * step) };
+    }
+}
+
 SurfaceSample traceKnob (Vec3 o, Vec3 d, const KnobParams& p) noexcept
 {
     const auto& table = profileTable (p.profile);
@@ -268,33 +321,8 @@ SurfaceSample traceKnob (Vec3 o, Vec3 d, const KnobParams& p) noexcept
         const double k = (r1i - r0i) / (h1 - h0);
         const double r0 = r0i - k * h0;
 
-        const double rz = r0 + k * o.z;
-        const double a = d.x * d.x + d.y * d.y - k * k * d.z * d.z;
-        const double b = 2.0 * (o.x * d.x + o.y * d.y - rz * k * d.z);
-        const double cc = o.x * o.x + o.y * o.y - rz * rz;
-        const double disc = b * b - 4.0 * a * cc;
-
-        if (disc < 0.0)
-            continue;
-
         std::array<double, 2> roots {};
-        int rootCount = 0;
-
-        if (std::abs (a) < 1e-10)
-        {
-            if (std::abs (b) < 1e-10)
-                continue;
-
-            roots[0] = -cc / b;
-            rootCount = 1;
-        }
-        else
-        {
-            const double root = std::sqrt (disc);
-            roots[0] = (-b - root) / (2.0 * a);
-            roots[1] = (-b + root) / (2.0 * a);
-            rootCount = 2;
-        }
+        const int rootCount = coneHits (o, d, k, r0, roots);
 
         const double zLow = std::min (h0, h1) - 1e-6, zHigh = std::max (h0, h1) + 1e-6;
 
@@ -310,26 +338,8 @@ SurfaceSample traceKnob (Vec3 o, Vec3 d, const KnobParams& p) noexcept
             if (hit.z < zLow || hit.z > zHigh)
                 continue;
 
-            Vec3 n;
-
-            if (p.lobed && p.profile == 0 && i >= 5 && i <= 10)
-            {
-                constexpr double step = 1e-4;
-                const auto distance = [&] (double dx, double dy, double dz)
-                {
-                    return lobedSkirtDistance ({ hit.x + dx, hit.y + dy, hit.z + dz }, k, r0, p.angle);
-                };
-
-                n = { (distance (step, 0, 0) - distance (-step, 0, 0)) / (2.0 * step),
-                      (distance (0, step, 0) - distance (0, -step, 0)) / (2.0 * step),
-                      (distance (0, 0, step) - distance (0, 0, -step)) / (2.0 * step) };
-            }
-            else
-            {
-                // Floored so that a segment closing on the axis keeps a finite normal.
-                const double rho = std::max (std::sqrt (hit.x * hit.x + hit.y * hit.y), 1e-12);
-                n = { hit.x / rho, hit.y / rho, -k };
-            }
+            const auto lobedSkirt = p.lobed && p.profile == 0 && i >= 5 && i <= 10;
+            auto n = lobedSkirt ? lobedSkirtNormal (hit, k, r0, p.angle) : coneNormal (hit, k);
 
             if (h0 > h1)
                 n = { -n.x, -n.y, -n.z };

@@ -84,6 +84,34 @@ double knurlBandMask (const SurfaceSample& s, const KnobParams& p) noexcept
     return smooth ((s.hitZ - lo) / wl) * smooth ((hi - s.hitZ) / wh);
 }
 
+namespace
+{
+    // The turned metal cap: fine concentric ripples under a bright sheen.
+    Rgba shadeTurnedCap (const SurfaceSample& s, Vec3 n, Vec3 view, Vec3 half, double g) noexcept
+    {
+        const double x = s.hitX, y = s.hitY;
+        const double rho = std::sqrt (x * x + y * y);
+        const double rhoSafe = std::max (rho, 0.001);
+
+        const double ripple = 0.003 * std::sin (630.0 * rho) + 0.002 * std::sin (290.0 * rho);
+        n = normalise (add (n, scaled ({ x / rhoSafe, y / rhoSafe, 0.0 }, ripple)));
+
+        double v = 0.1 * std::pow (clamp01 (dot (n, half)), 24.0)
+                 + 0.62
+                 + 0.2 * std::exp (-square ((0.58 * y + x + 0.19) / 0.29))
+                 - 0.13 * (y + 0.1)
+                 + 0.06 * x
+                 + 0.002 * std::sin (890.0 * rho)
+                 + 0.001 * std::sin (470.0 * rho)
+                 + 0.038 * g
+                 - 0.09 * std::exp (-square ((rho - 0.535) / 0.013))
+                 + 0.015 * (2.0 * dot (n, view) * n.y - view.y);
+
+        v = clamp01 (v);
+        return { 0.965 * v, 0.992 * v, v, 1.0 };
+    }
+}
+
 Rgba shadeMaterial (const SurfaceSample& s, Vec3 view, const KnobParams& p, double vis) noexcept
 {
     const double x = s.hitX, y = s.hitY, z = s.hitZ;
@@ -108,24 +136,7 @@ Rgba shadeMaterial (const SurfaceSample& s, Vec3 view, const KnobParams& p, doub
     const double g = grain (x, y);
 
     if (s.onCap && p.plainCap == 0)
-    {
-        const double ripple = 0.003 * std::sin (630.0 * rho) + 0.002 * std::sin (290.0 * rho);
-        n = normalise (add (n, scaled ({ x / rhoSafe, y / rhoSafe, 0.0 }, ripple)));
-
-        double v = 0.1 * std::pow (clamp01 (dot (n, half)), 24.0)
-                 + 0.62
-                 + 0.2 * std::exp (-square ((0.58 * y + x + 0.19) / 0.29))
-                 - 0.13 * (y + 0.1)
-                 + 0.06 * x
-                 + 0.002 * std::sin (890.0 * rho)
-                 + 0.001 * std::sin (470.0 * rho)
-                 + 0.038 * g
-                 - 0.09 * std::exp (-square ((rho - 0.535) / 0.013))
-                 + 0.015 * (2.0 * dot (n, view) * n.y - view.y);
-
-        v = clamp01 (v);
-        return { 0.965 * v, 0.992 * v, v, 1.0 };
-    }
+        return shadeTurnedCap (s, n, view, half, g);
 
     double v = vis * (0.091 * clamp01 (dot (n, light)) + 0.09 * std::pow (clamp01 (dot (n, half)), 40.0))
              + (0.066 + 0.035 * clamp01 (dot (n, fillLight()))) * (0.58 + 0.42 * vis);

@@ -1,6 +1,7 @@
 #include "lookandfeel/PresetDialogLookAndFeel.h"
 
 #include "lookandfeel/FontHelpers.h"
+#include "lookandfeel/Palette.h"
 
 #include <algorithm>
 
@@ -9,7 +10,6 @@ namespace vensa
 
 namespace
 {
-    constexpr juce::uint32 fieldBackground = 0xff15191b;
     constexpr float cornerRadius = 3.0f;
 
     juce::Rectangle<float> fieldBounds (int width, int height)
@@ -21,13 +21,13 @@ namespace
 PresetDialogLookAndFeel::PresetDialogLookAndFeel (const PresetDialogColours& c)
     : colours (c)
 {
-    setColour (juce::TextEditor::backgroundColourId,     juce::Colour (fieldBackground));
-    setColour (juce::TextEditor::textColourId,           juce::Colour (0xffd5d8da));
-    setColour (juce::TextEditor::outlineColourId,        juce::Colour (0xff4a5053));
+    setColour (juce::TextEditor::backgroundColourId,     palette::dialogField);
+    setColour (juce::TextEditor::textColourId,           palette::dialogFieldText);
+    setColour (juce::TextEditor::outlineColourId,        palette::dialogFieldOutline);
     setColour (juce::TextEditor::focusedOutlineColourId, colours.editorFocusOutline);
     setColour (juce::TextEditor::highlightColourId,      colours.selection);
     setColour (juce::CaretComponent::caretColourId,      colours.caret);
-    setColour (juce::TextButton::textColourOffId,        juce::Colour (0xffbfc5c8));
+    setColour (juce::TextButton::textColourOffId,        palette::dialogText);
 }
 
 PresetDialogLookAndFeel::~PresetDialogLookAndFeel() = default;
@@ -37,11 +37,12 @@ void PresetDialogLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::But
 {
     const auto b = fieldBounds (button.getWidth(), button.getHeight());
 
-    g.setColour (juce::Colour (shouldDrawButtonAsDown ? fieldBackground
-                                                      : (shouldDrawButtonAsHighlighted ? 0xff2a3033 : 0xff222729)));
+    g.setColour (shouldDrawButtonAsDown ? palette::dialogField
+                                        : (shouldDrawButtonAsHighlighted ? palette::dialogButtonHover
+                                                                         : palette::dialogButton));
     g.fillRoundedRectangle (b, cornerRadius);
 
-    g.setColour (button.hasKeyboardFocus (true) ? colours.buttonFocusOutline : juce::Colour (0xff454c50));
+    g.setColour (button.hasKeyboardFocus (true) ? colours.buttonFocusOutline : palette::dialogButtonOutline);
     g.drawRoundedRectangle (b, cornerRadius, 1.0f);
 }
 

@@ -2,17 +2,19 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "lookandfeel/Palette.h"
+
 namespace vensa
 {
 
 /** The caller's colours of a preset dialog. */
 struct PresetDialogColours
 {
-    juce::Colour accentText         { 0xffe8b35e };  // text of the confirming button
-    juce::Colour buttonFocusOutline { 0xffa1814b };
-    juce::Colour editorFocusOutline { 0xff9a7740 };
-    juce::Colour caret              { 0xffe6b461 };
-    juce::Colour selection          { 0xff594a32 };
+    juce::Colour accentText         { vensa::palette::warmAccent };  // text of the confirming button
+    juce::Colour buttonFocusOutline { vensa::palette::dialogWarmButtonFocus };
+    juce::Colour editorFocusOutline { vensa::palette::dialogWarmEditorFocus };
+    juce::Colour caret              { vensa::palette::dialogWarmCaret };
+    juce::Colour selection          { vensa::palette::dialogWarmSelection };
 };
 
 /** The look of the preset dialogs: the caller's colours plus fixed dark greys

@@ -1,6 +1,7 @@
 #include "lookandfeel/TooltipStyle.h"
 
 #include "lookandfeel/FontHelpers.h"
+#include "lookandfeel/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ juce::String balanceTooltipLines (const juce::String& text)
 juce::TextLayout layoutTooltipText (const juce::String& text)
 {
     juce::AttributedString attributed;
-    attributed.append (balanceTooltipLines (text), tooltipFont(), juce::Colour (0xffc8cdcf));
+    attributed.append (balanceTooltipLines (text), tooltipFont(), vensa::palette::tooltipText);
 
     juce::TextLayout layout;
     layout.createLayout (attributed, layoutWidth);
@@ -88,9 +89,9 @@ void TooltipStyle::drawTooltip (juce::Graphics& g, const juce::String& text, int
 {
     const juce::Rectangle<float> b (0.5f, 0.5f, std::max ((float) width - 1.0f, 0.0f),
                                     std::max ((float) height - 1.0f, 0.0f));
-    g.setColour (juce::Colour (0xff222628));
+    g.setColour (vensa::palette::tooltipBody);
     g.fillRoundedRectangle (b, 3.0f);
-    g.setColour (juce::Colour (0xff41474a));
+    g.setColour (vensa::palette::tooltipOutline);
     g.drawRoundedRectangle (b, 3.0f, 0.7f);
 
     layoutTooltipText (text).draw (g, juce::Rectangle<float> (7.0f, 5.0f, (float) width - 14.0f, (float) height - 10.0f));

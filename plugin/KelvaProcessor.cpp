@@ -37,6 +37,71 @@ namespace
     {
         peak.store (std::max (peak.load (std::memory_order_relaxed), value), std::memory_order_relaxed);
     }
+
+    int channelCount (const juce::AudioProcessor::Bus* bus) noexcept
+    {
+        return bus != nullptr ? bus->getNumberOfChannels() : 0;
+    }
+
+    void clearChannels (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::clear (buffer.getWritePointer (ch), buffer.getNumSamples());
+    }
+
+    struct Transport
+    {
+        bool isPlaying = true, ppqValid = false;
+        double ppq = 0.0;
+    };
+
+    // The host's transport; a valid tempo is kept in hostBpm for the tempo sync.
+    Transport readTransport (juce::AudioPlayHead* head, std::atomic<double>& hostBpm)
+    {
+        Transport transport;
+
+        if (head == nullptr)
+            return transport;
+
+        if (const auto position = head->getPosition())
+        {
+            if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0)
+                hostBpm.store (*bpm, std::memory_order_relaxed);
+
+            transport.isPlaying = position->getIsPlaying();
+
+            if (const auto p = position->getPpqPosition(); p.hasValue() && std::isfinite (*p))
+            {
+                transport.ppq = *p;
+                transport.ppqValid = true;
+            }
+        }
+
+        return transport;
+    }
+
+    // Non-finite input samples become silence; returns each channel's peak magnitude after that.
+    std::array<float, 2> silenceNonFiniteAndMeasure (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
+    {
+        const int numSamples = buffer.getNumSamples();
+        std::array<float, 2> magnitude {};
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            if (! buffer.hasBeenCleared())
+            {
+                auto* samples = buffer.getWritePointer (ch);
+
+                for (int i = 0; i < numSamples; ++i)
+                    if (! std::isfinite (samples[i]))
+                        samples[i] = 0.0f;
+            }
+
+            magnitude[(size_t) ch] = buffer.getMagnitude (ch, 0, numSamples);
+        }
+
+        return magnitude;
+    }
 }
 
 //==============================================================================
@@ -165,36 +230,14 @@ void KelvaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (mainScratch[0].empty())
     {
         if (! buffer.hasBeenCleared())
-        {
-            const auto* outBus = getBus (false, 0);
-            const int c = std::min (outBus != nullptr ? outBus->getNumberOfChannels() : 0, bufferChannels);
-
-            for (int ch = 0; ch < c; ++ch)
-                juce::FloatVectorOperations::clear (buffer.getWritePointer (ch), numSamples);
-        }
+            clearChannels (buffer, std::min (channelCount (getBus (false, 0)), bufferChannels));
 
         return;
     }
 
-    bool isPlaying = true, ppqValid = false;
-    double ppq = 0.0;
-
-    if (auto* head = getPlayHead())
-    {
-        if (const auto position = head->getPosition())
-        {
-            if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0)
-                hostBpm.store (*bpm, std::memory_order_relaxed);
-
-            isPlaying = position->getIsPlaying();
-
-            if (const auto p = position->getPpqPosition(); p.hasValue() && std::isfinite (*p))
-            {
-                ppq = *p;
-                ppqValid = true;
-            }
-        }
-    }
+    const auto transport = readTransport (getPlayHead(), hostBpm);
+    const bool isPlaying = transport.isPlaying, ppqValid = transport.ppqValid;
+    const double ppq = transport.ppq;
 
     auto settings = makeEngineSettings();
 
@@ -217,31 +260,11 @@ void KelvaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     inputGain.process (buffer, numChannels, inGainDb, bypassed);
 
-    std::array<float, 2> inMagnitude {};
+    const auto inMagnitude = silenceNonFiniteAndMeasure (buffer, numChannels);
 
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        if (! buffer.hasBeenCleared())
-        {
-            auto* samples = buffer.getWritePointer (ch);
-
-            for (int i = 0; i < numSamples; ++i)
-                if (! std::isfinite (samples[i]))
-                    samples[i] = 0.0f;
-        }
-
-        inMagnitude[(size_t) ch] = buffer.getMagnitude (ch, 0, numSamples);
-    }
-
-    int sidechainChannels = 0;
-
-    if (const auto* sidechainBus = getBus (true, 1))
-    {
-        const int c = sidechainBus->getNumberOfChannels();
-
-        if (c > 0 && bufferChannels >= mainIn + c)
-            sidechainChannels = c;
-    }
+    // A sidechain the buffer does not carry in full is left out.
+    const int sidechainCount = channelCount (getBus (true, 1));
+    const int sidechainChannels = sidechainCount > 0 && bufferChannels >= mainIn + sidechainCount ? sidechainCount : 0;
 
     const int chunkSize = (int) mainScratch[0].size();
 

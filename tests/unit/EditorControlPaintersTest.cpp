@@ -3,7 +3,7 @@
 #include "editor/ControlPainters.h"
 #include "editor/KelvaPanel.h"
 #include "lookandfeel/FilteredImageDraw.h"
-#include "lookandfeel/GlowColours.h"
+#include "lookandfeel/Palette.h"
 #include "lookandfeel/GraphiteKnobLookAndFeel.h"
 #include "lookandfeel/SculptedTimeKnob.h"
 #include "plugin/KelvaProcessor.h"

@@ -1,4 +1,3 @@
-#include "lookandfeel/GlowColours.h"
 #include "lookandfeel/LookAndFeel.h"
 #include "lookandfeel/Palette.h"
 

@@ -321,7 +321,7 @@ void ContactSheet::buildOutlines()
         g.setColour (palette::amber);
         g.fillPath (st1, frame (cellAt (1)));
 
-        g.setColour (juce::Colour (0xff7cc4f0));
+        g.setColour (vensa::palette::accent);
         g.fillPath (st2, frame (cellAt (2)));
 
         for (int i = 0; i < perPath.size(); ++i)

@@ -3,6 +3,7 @@
 
 #include "editor/ControlPainters.h"
 #include "editor/KelvaPanel.h"
+#include "editor/PanelLayout.h"
 #include "plugin/KelvaProcessor.h"
 #include "plugin/ParameterIds.h"
 
@@ -32,8 +33,7 @@ bool writeControlPainterPreviews (const juce::File& dir)
     KelvaProcessor processor;
     KelvaPanel panel (processor);
 
-    const char* const knobIds[] = { ParameterIds::cutoff, ParameterIds::res, ParameterIds::drive, ParameterIds::mix,
-                                    ParameterIds::spread, ParameterIds::shimmer, ParameterIds::rate, ParameterIds::outGain,
+    const char* const knobIds[] = { ParameterIds::cutoff, ParameterIds::res, ParameterIds::drive, ParameterIds::mix, ParameterIds::spread, ParameterIds::shimmer, ParameterIds::rate, ParameterIds::outGain,
                                     ParameterIds::beamLevel, ParameterIds::mode, ParameterIds::tilt, ParameterIds::beamSens };
 
     for (const auto value : { 0.0f, 0.5f, 1.0f })
@@ -47,27 +47,29 @@ bool writeControlPainterPreviews (const juce::File& dir)
 
         const auto image = paintCanvas (KelvaPanel::designWidth, KelvaPanel::designHeight, [&] (juce::Graphics& g)
         {
-            drawKnobShadow (g, { 82.0f, 246.0f }, 43.907036f, true);
+            drawKnobShadow (g, panel_layout::cutoff.centre(), 43.907036f, true);
             panel.drawCutoffKnob (g);
-            panel.drawKnob (g, ParameterIds::res, { 155, 189, 47, 47 }, "RESONANCE", 238.0f, false, true);
-            panel.drawKnob (g, ParameterIds::drive, { 215, 228, 43, 43 }, "DRIVE", 273.0f, false, true);
-            panel.drawKnob (g, ParameterIds::mix, { 157, 279, 43, 43 }, "MIX", 326.0f, false, true);
-            panel.drawKnob (g, ParameterIds::spread, { 418, 236, 36, 36 }, "SPREAD", 274.0f, false, true);
-            panel.drawKnob (g, ParameterIds::shimmer, { 392, 291, 36, 36 }, "SHIMMER", 326.0f, false, true);
-            panel.drawKnob (g, ParameterIds::rate, { 444, 291, 36, 36 }, "RATE Hz", 326.0f, false, true);
-            panel.drawKnob (g, ParameterIds::beamLevel, { 190, 385, 36, 36 }, "LEVEL", 423.0f, false, true);
-            panel.drawKnob (g, ParameterIds::outGain, { 389, 378, 43, 43 }, "GAIN dB", 423.0f, true, true);
-            panel.drawHorizontalSlider (g, ParameterIds::mode, 43.0f, 317.0f, 78.0f);
+            panel.drawKnob (g, ParameterIds::res, panel_layout::res.toRectangle(), "RESONANCE", 238.0f, false, true);
+            panel.drawKnob (g, ParameterIds::drive, panel_layout::drive.toRectangle(), "DRIVE", 273.0f, false, true);
+            panel.drawKnob (g, ParameterIds::mix, panel_layout::mix.toRectangle(), "MIX", 326.0f, false, true);
+            panel.drawKnob (g, ParameterIds::spread, panel_layout::spread.toRectangle(), "SPREAD", 274.0f, false, true);
+            panel.drawKnob (g, ParameterIds::shimmer, panel_layout::shimmer.toRectangle(), "SHIMMER", 326.0f, false, true);
+            panel.drawKnob (g, ParameterIds::rate, panel_layout::rate.toRectangle(), "RATE Hz", 326.0f, false, true);
+            panel.drawKnob (g, ParameterIds::beamLevel, panel_layout::beamLevel.toRectangle(), "LEVEL", 423.0f, false, true);
+            panel.drawKnob (g, ParameterIds::outGain, panel_layout::outGain.toRectangle(), "GAIN dB", 423.0f, true, true);
+            panel.drawHorizontalSlider (g, ParameterIds::mode, (float) panel_layout::mode.x, panel_layout::mode.centreY(),
+                                        (float) panel_layout::mode.width);
             panel.drawHorizontalSlider (g, ParameterIds::tilt, 411.8f, 202.0f, 48.4f);
-            panel.drawVerticalFader (g, ParameterIds::beamSens, 288.0f, 368.0f, 50.0f, true);
+            panel.drawVerticalFader (g, ParameterIds::beamSens, panel_layout::beamSens.centreX(), 368.0f, 50.0f, true);
             panel.drawVerticalFader (g, ParameterIds::beamSens, 300.0f, 368.0f, 50.0f, false);
 
             if (panel.leverDrawable != nullptr)
             {
                 const juce::Graphics::ScopedSaveState saved (g);
-                g.addTransform (juce::AffineTransform::translation (202.0f, 304.0f));
+                constexpr auto box = panel_layout::slope;
+                g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
                 const auto left = panel.plainValue (ParameterIds::slope) < 0.5f;
-                drawTwoWaySwitch (g, { 0, 0, 68, 22 }, *panel.leverDrawable, panel.wideCapsuleImage, left ? 1.0f : 0.0f,
+                drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *panel.leverDrawable, panel.wideCapsuleImage, left ? 1.0f : 0.0f,
                                   left, "12", "24", panel.getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f),
                                   panel.textColour, panel.mutedColour);
             }
@@ -79,7 +81,7 @@ bool writeControlPainterPreviews (const juce::File& dir)
 
     const auto primitives = paintCanvas (300, 120, [] (juce::Graphics& g)
     {
-        const juce::Colour accent { 0xff7cc4f0 };
+        const auto& accent = vensa::palette::accent;
 
         juce::Path wave;
         wave.startNewSubPath (20.0f, 30.0f);

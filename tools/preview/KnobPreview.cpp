@@ -64,7 +64,7 @@ namespace
     // at the editor's knob box and at a larger one.
     juce::Image lookSheet (float scale)
     {
-        const juce::Colour accents[] = { juce::Colour (0xff7cc4f0), juce::Colour (0xff42b9ff), vensa::palette::amber };
+        const juce::Colour accents[] = { vensa::palette::accent, vensa::palette::outputAccent, vensa::palette::amber };
         const float values[] = { 0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f };
         const int boxes[] = { 47, 96 };
         constexpr float start = juce::MathConstants<float>::pi * 1.25f;
