@@ -321,6 +321,11 @@ void KelvaPanel::paint (juce::Graphics& g)
     const auto displayRate = processor.displaySampleRate.load (std::memory_order_relaxed);
     analysis.update (displayRate > 8000.0f ? displayRate : 8000.0f, bendAmount(), band.lo, band.hi);   // NaN-safe
 
+    // The response plot, when it has pixels of its own, is painted on a worker
+    // meanwhile; step 6 puts it on screen.
+    if (regionVisible (g, 8, 46, 487, 160))
+        startPlotInBackground (g);
+
     if (stepVisible (g, 3, 230, 158, 495, 342))
         paintRefractionImage (g, offset);
 
@@ -350,6 +355,10 @@ void KelvaPanel::paint (juce::Graphics& g)
 
     if (stepVisible (g, 29, 190, 432, 305, 457))
         footerWordmark.draw (g);
+
+    // Step 6 has put the plot on screen; should it not have run, nothing is left running.
+    plotWorker.finish();
+    plotGraphics.reset();
 }
 
 void KelvaPanel::paintFilterControls (juce::Graphics& g)

@@ -8,6 +8,7 @@
 #include "editor/BandSprites.h"
 #include "editor/LogoLayer.h"
 #include "editor/MeterState.h"
+#include "editor/PaintWorker.h"
 #include "editor/PanelResources.h"
 #include "editor/RefractionVisual.h"
 #include "editor/ResponseAnalysis.h"
@@ -20,6 +21,7 @@
 #include <complex>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KelvaProcessor;
@@ -283,6 +285,32 @@ private:
     void paintRefractionImage (juce::Graphics&, float offset);
     void paintTilt (juce::Graphics&) const;
     void noteStep (int step);
+
+    // The response plot (ResponseDisplay.cpp): beginPlot readies its target
+    // under a clip reduced to the plot, paintPlot paints the curve, trails,
+    // bands and (paintPlotOverlay) the curve's strokes, scan lines and cutoff
+    // marker onto it, endPlot puts it on screen. When it has pixels of its own,
+    // paint hands paintPlot to plotWorker early, so that it runs while the
+    // sections under and beside it are painted here.
+    struct PlotTarget
+    {
+        bool direct = false, clipEmpty = true;
+        float pixelScale = 1.0f;
+        juce::Rectangle<int> device;
+    };
+
+    void beginPlot (juce::Graphics&);
+    void startPlotInBackground (juce::Graphics&);
+    void paintPlot (juce::Graphics&);
+    void paintPlotOverlay (juce::Graphics&);
+    void endPlot (juce::Graphics&);
+    double plotSampleRate() const;
+
+    PlotTarget plot;
+    std::optional<juce::Graphics> plotGraphics;     // on plotLayer while the plot is direct
+
+    // Last, so that it stops before anything its job touches goes.
+    PaintWorker plotWorker { [this] { paintPlot (*plotGraphics); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelvaPanel)
 };

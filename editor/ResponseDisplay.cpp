@@ -48,6 +48,7 @@ namespace
 
     const juce::Rectangle<float> plotArea { plotLeft, plotTop, plotRight - plotLeft, plotBottom - plotTop };
     const juce::Rectangle<float> responseFrame { 10.0f, 48.0f, 475.0f, 110.0f };
+    const juce::Rectangle<int> plotClip { 20, 72, 455, 55 };
 
     // The glow image: the plot area at half resolution.
     const auto glowTransform = juce::AffineTransform::translation (-plotLeft, -plotTop).scaled (0.5f);
@@ -196,17 +197,332 @@ namespace response_display
 }
 
 //==============================================================================
-void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
+double KelvaPanel::plotSampleRate() const
+{
+    const auto displayRate = processor.displaySampleRate.load (std::memory_order_relaxed);
+    return displayRate > 8000.0f ? (double) displayRate : 8000.0;   // NaN-safe
+}
+
+void KelvaPanel::beginPlot (juce::Graphics& g)
+{
+    // The plot is painted into device pixels of its own (its clip's, whole
+    // pixels), on a cached copy of what lies under its moving parts, so that
+    // the strips can be filled straight into them.
+    plot.pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    plot.clipEmpty = g.isClipEmpty();
+    plot.direct = ! referenceFills && CachedLayer::isUsableScale (plot.pixelScale) && ! plot.clipEmpty;
+    plot.device = CachedLayer::deviceRectangle (plotArea, {}, plot.pixelScale);
+
+    if (! plot.direct)
+    {
+        drawPlotBackground (g);
+        return;
+    }
+
+    prepareDeviceImage (plotLayer, plot.device);
+    plotGraphics.emplace (plotLayer);
+    plotGraphics->addTransform (CachedLayer::renderTransform ({}, plot.pixelScale, plot.device));
+    plotBaseLayer.draw (*plotGraphics, plotArea, 1, [this] (juce::Graphics& base)
+    {
+        paintBackground (base);
+        drawResponseFrame (base, responseFrame);
+        base.reduceClipRegion (plotClip);
+        drawPlotBackground (base);
+    });
+}
+
+void KelvaPanel::startPlotInBackground (juce::Graphics& g)
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (plotClip);
+
+    // Painted onto g itself, the plot must wait for its turn among the steps.
+    if (referenceFills || g.isClipEmpty() || ! CachedLayer::isUsableScale (g.getInternalContext().getPhysicalPixelScaleFactor()))
+        return;
+
+    beginPlot (g);
+    plotWorker.start();
+}
+
+void KelvaPanel::endPlot (juce::Graphics& g)
+{
+    plotWorker.finish();
+
+    if (plotGraphics.has_value())
+    {
+        plotGraphics.reset();
+        CachedLayer::drawDeviceImage (g, plotLayer, plot.device, plot.pixelScale);
+    }
+}
+
+void KelvaPanel::paintPlot (juce::Graphics& pg)
 {
     using namespace response_display;
 
     const auto live = ! isBypassed();
     const auto bend = bendAmount();
-    const auto mode = plainValue (ParameterIds::mode);
     const auto mix = (double) plainValue (ParameterIds::mix);
+    const auto sr = plotSampleRate();
+
+
+    // The curve, with the wobble of the refraction bands per column.
+    std::array<float, numColumns> curveY;
+    std::array<float, numColumns> wobble;
+    auto& curve = curvePath;
+    curve.clear();
+    curve.preallocateSpace (3 * numColumns);
+
+    const auto gain = std::pow (10.0, (double) plainValue (ParameterIds::outGain) / 20.0);
+    const auto bendOn = bend > 0.0f;
+
+    for (int i = 0; i < numColumns; ++i)
+    {
+        const auto f = 20.0f * std::pow (1000.0f, (float) i / 455.0f);
+        const auto x = plotLeft + (float) i;
+
+        // While bypassed the effect passes the input: no need to evaluate anything.
+        auto y = 91.0f;
+
+        if (live)
+        {
+            const auto t = gain * ((1.0 - mix) + mix * evaluateFilterResponse ((double) f, sr)
+                                                       * analysis.allpassResponse ((double) f));
+            y = responseDecibelsToY (levelInDecibels (std::abs (t)));
+        }
+
+        curveY[(size_t) i] = y;
+
+        if (i == 0)
+            curve.startNewSubPath (x, y);
+        else
+            curve.lineTo (x, y);
+
+        wobble[(size_t) i] = 0.0f;
+
+        if (bendOn)
+        {
+            const auto p = juce::jlimit (0.0f, 95.0f, 95.0f * std::log10 (f / 20.0f) / 3.0f);
+            const auto n = (int) p;
+            const auto frac = p - (float) n;
+            const auto d = std::abs ((1.0f - frac) * analysis.groupDelayMs[(size_t) n]
+                                     + frac * analysis.groupDelayMs[(size_t) juce::jmin (n + 1, 95)]);
+            wobble[(size_t) i] = finiteOr (8.0f * std::log (1.0f + 4.0f * d) / std::log (501.0f), 0.0f);
+        }
+    }
+
+    auto& fill = curveFillPath;
+    fill.clear();
+    fill.addPath (curve);
+    fill.lineTo (plotRight, plotBottom);
+    fill.lineTo (plotLeft, plotBottom);
+    fill.closeSubPath();
+    pg.setGradientFill (juce::ColourGradient (accentColour.withAlpha (0.09f), 247.0f, 90.0f,
+                                              accentColour.withAlpha (0.0f), 247.0f, 127.0f, false));
+    pg.fillPath (fill);
+
+    drawCurveTrails (pg, curve, curveY, live);
+
+    // A repaint that misses the plot (the strip of it next to the refraction
+    // area, say) keeps the trails in step above and stops here.
+    if (! plot.clipEmpty)
+    {
+        if (bendOn && mix > 0.0)
+        {
+            const auto intensity = juce::jmin (2.0f * bend, 1.0f) * (float) mix;
+            const auto phase = finiteOr (2.4f * shimmerOffset(), 0.0f);
+            const auto tilt = finiteOr (plainValue (ParameterIds::tilt), 0.0f);
+
+            // edges[k][i]: the lower edge of band k at column i; edges[7] is the top.
+            std::array<std::array<float, numColumns>, numShimmerBands + 1> edges;
+
+            for (int i = 0; i < numColumns; ++i)
+            {
+                const auto w = wobble[(size_t) i];
+                const auto fi = (float) i;
+                const auto theta = phase + 0.032f * fi + 0.7f * tilt;
+                const auto half = w * (0.32f * std::sin (theta) + 1.9f + 0.15f * std::sin (0.075f * fi - 0.6f * phase));
+                const auto centre = curveY[(size_t) i]
+                                    + w * (0.13f * std::sin (phase + 0.061f * fi) + 0.35f * std::sin (0.73f * theta));
+
+                float q[numShimmerBands];
+                float sum = 0.0f;
+                for (int k = 0; k < numShimmerBands; ++k)
+                {
+                    q[k] = 1.0f + 0.18f * std::sin (theta + 0.83f * (float) k);
+                    sum += q[k];
+                }
+
+                auto e = centre - half;
+                edges[0][(size_t) i] = e;
+                for (int k = 0; k < numShimmerBands; ++k)
+                {
+                    e += 2.0f * half * q[k] / sum;
+                    edges[(size_t) k + 1][(size_t) i] = e;
+                }
+            }
+
+            auto& band = bandPath;
+
+            // The soft glow at half resolution in design units, whatever the device scale.
+            if (shimmerGlow.isNull())
+            {
+                shimmerGlow = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
+                shimmerGlowBlurred = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
+            }
+
+            shimmerGlow.clear (shimmerGlow.getBounds());
+
+            if (referenceFills)
+            {
+                juce::Graphics glow (shimmerGlow);
+                glow.addTransform (glowTransform);
+
+                for (int k = 0; k < numShimmerBands; ++k)
+                {
+                    setBandPolygon (band, edges[(size_t) k].data(), edges[(size_t) k + 1].data());
+                    glow.setColour (shimmerBandColours[k].withAlpha (0.9f * intensity));
+                    glow.fillPath (band);
+                }
+            }
+            else
+            {
+                const juce::Image::BitmapData glowPixels (shimmerGlow, juce::Image::BitmapData::readWrite);
+
+                for (int k = 0; k < numShimmerBands; ++k)
+                    stripFiller.fill (glowPixels, glowMapping, plotLeft, edges[(size_t) k].data(), edges[(size_t) k + 1].data(),
+                                      numColumns, shimmerBandColours[k].withAlpha (0.9f * intensity));
+            }
+
+            blurGlow (shimmerGlow, shimmerGlowBlurred, blurScratch);
+
+            pg.setOpacity (0.8f);
+            pg.drawImage (shimmerGlowBlurred, { 20.0f, 72.0f, 456.0f, 56.0f }, juce::RectanglePlacement::stretchToFit);
+            pg.setOpacity (1.0f);
+
+            // The crisp bands, five strips each, brightest and whitest along the middle.
+            const auto forEachStrip = [&] (auto&& fillStrip)
+            {
+                std::array<float, numColumns> lower, upper;
+
+                for (int k = 0; k < numShimmerBands; ++k)
+                {
+                    const auto& e0 = edges[(size_t) k];
+                    const auto& e1 = edges[(size_t) k + 1];
+
+                    for (int j = 0; j < 5; ++j)
+                    {
+                        const auto s = 1.0f - (float) std::abs (j - 2) / 2.5f;
+                        const auto colour = shimmerBandColours[k].interpolatedWith (juce::Colours::white, 0.22f * s)
+                                                                 .withAlpha (intensity * (0.3f + 0.43f * s));
+
+                        if (colour.isTransparent())
+                            continue;
+
+                        for (size_t i = 0; i < (size_t) numColumns; ++i)
+                        {
+                            const auto span = e1[i] - e0[i];
+                            lower[i] = e0[i] + ((float) j / 5.0f) * span;
+                            upper[i] = e0[i] + ((float) (j + 1) / 5.0f) * span;
+                        }
+
+                        fillStrip (lower.data(), upper.data(), colour);
+                    }
+                }
+            };
+
+            if (plot.direct)
+            {
+                const juce::Image::BitmapData pixels (plotLayer, juce::Image::BitmapData::readWrite);
+                const StripFiller::Mapping mapping { plot.pixelScale, {}, plot.device.getPosition() };
+
+                forEachStrip ([&] (const float* lower, const float* upper, juce::Colour colour)
+                {
+                    stripFiller.fill (pixels, mapping, plotLeft, lower, upper, numColumns, colour);
+                });
+            }
+            else
+            {
+                forEachStrip ([&] (const float* lower, const float* upper, juce::Colour colour)
+                {
+                    pg.setColour (colour);
+                    setBandPolygon (band, lower, upper);
+                    pg.fillPath (band);
+                });
+            }
+        }
+
+        paintPlotOverlay (pg);
+    }
+}
+
+void KelvaPanel::paintPlotOverlay (juce::Graphics& pg)
+{
+    using namespace response_display;
+
+    const auto live = ! isBypassed();
     const auto cutoff = plainValue (ParameterIds::cutoff);
-    const auto displayRate = processor.displaySampleRate.load (std::memory_order_relaxed);
-    const double sr = displayRate > 8000.0f ? (double) displayRate : 8000.0;   // NaN-safe
+
+    const juce::Graphics::ScopedSaveState saved (pg);
+    pg.reduceClipRegion (plotClip);
+
+    const auto& curve = curvePath;
+
+    // Glow strokes in plain stroke types: mitered joints, butt ends.
+    const auto dim = live ? 1.0f : 0.25f;
+    const std::pair<float, float> glowStrokes[] { { 8.0f, 0.035f }, { 5.0f, 0.09f }, { 2.8f, 0.19f }, { 1.3f, 0.65f } };
+
+    for (const auto& [width, alpha] : glowStrokes)
+    {
+        pg.setColour (juce::Colour (0xff62baff).withAlpha (alpha * dim));
+        pg.strokePath (curve, juce::PathStrokeType (width));
+    }
+
+    pg.setColour (textColour.withAlpha (live ? 0.95f : 0.3f));
+    pg.strokePath (curve, juce::PathStrokeType (0.8f));
+    pg.setColour (juce::Colours::white.withAlpha (live ? 0.98f : 0.4f));
+    pg.strokePath (curve, juce::PathStrokeType (0.3f));
+
+    // Scan lines and the light wedge.
+    pg.setColour (juce::Colours::black.withAlpha (0.055f));
+    for (int k = 0;; ++k)
+    {
+        const auto y = 72.5f + 1.25f * (float) k;
+        if (! (y < plotBottom))
+            break;
+
+        pg.drawLine (plotLeft, y, plotRight, y, 0.24f);
+    }
+
+    juce::Path wedge;
+    wedge.startNewSubPath (176.0f, 72.0f);
+    wedge.lineTo (240.0f, 72.0f);
+    wedge.lineTo (204.0f, 127.0f);
+    wedge.lineTo (140.0f, 127.0f);
+    wedge.closeSubPath();
+    pg.setGradientFill (juce::ColourGradient (juce::Colour (0xffc3deee).withAlpha (0.028f), 182.0f, 72.0f,
+                                             juce::Colours::transparentWhite, 204.0f, 127.0f, false));
+    pg.fillPath (wedge);
+
+    // The cutoff marker at the filter's own level there.
+    const auto xc = frequencyToX ((double) cutoff);
+
+    if (std::isfinite (xc))
+    {
+        pg.setColour (textColour.withAlpha (0.22f));
+        pg.drawLine (xc, plotTop, xc, plotBottom, 0.4f);
+
+        const auto yc = responseDecibelsToY (levelInDecibels (std::abs (evaluateFilterResponse ((double) cutoff, plotSampleRate()))));
+        pg.setColour (valueColour);
+        pg.fillEllipse (xc - 1.1f, yc - 1.1f, 2.2f, 2.2f);
+    }
+}
+
+void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
+{
+    using namespace response_display;
+
+    const auto live = ! isBypassed();
+    const auto mode = plainValue (ParameterIds::mode);
 
     drawResponseFrame (g, responseFrame);
 
@@ -223,277 +539,15 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
 
     {
         const juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (20, 72, 455, 55);
+        g.reduceClipRegion (plotClip);
 
-        // The plot is painted into device pixels of its own (its clip's, whole
-        // pixels), on a cached copy of what lies under its moving parts, so that
-        // the strips can be filled straight into them.
-        const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const auto direct = ! referenceFills && CachedLayer::isUsableScale (pixelScale) && ! g.isClipEmpty();
-        const auto plotDevice = CachedLayer::deviceRectangle (plotArea, {}, pixelScale);
-        std::optional<juce::Graphics> plotGraphics;
-
-        if (direct)
+        if (! plotWorker.isRunning())
         {
-            prepareDeviceImage (plotLayer, plotDevice);
-            plotGraphics.emplace (plotLayer);
-            plotGraphics->addTransform (CachedLayer::renderTransform ({}, pixelScale, plotDevice));
-            plotBaseLayer.draw (*plotGraphics, plotArea, 1, [this] (juce::Graphics& base)
-            {
-                paintBackground (base);
-                drawResponseFrame (base, responseFrame);
-                base.reduceClipRegion (20, 72, 455, 55);
-                drawPlotBackground (base);
-            });
-        }
-        else
-        {
-            drawPlotBackground (g);
+            beginPlot (g);
+            paintPlot (plot.direct ? *plotGraphics : g);
         }
 
-        auto& pg = direct ? *plotGraphics : g;
-
-        // The curve, with the wobble of the refraction bands per column.
-        std::array<float, numColumns> curveY;
-        std::array<float, numColumns> wobble;
-        auto& curve = curvePath;
-        curve.clear();
-        curve.preallocateSpace (3 * numColumns);
-
-        const auto gain = std::pow (10.0, (double) plainValue (ParameterIds::outGain) / 20.0);
-        const auto bendOn = bend > 0.0f;
-
-        for (int i = 0; i < numColumns; ++i)
-        {
-            const auto f = 20.0f * std::pow (1000.0f, (float) i / 455.0f);
-            const auto x = plotLeft + (float) i;
-
-            // While bypassed the effect passes the input: no need to evaluate anything.
-            auto y = 91.0f;
-
-            if (live)
-            {
-                const auto t = gain * ((1.0 - mix) + mix * evaluateFilterResponse ((double) f, sr)
-                                                           * analysis.allpassResponse ((double) f));
-                y = responseDecibelsToY (levelInDecibels (std::abs (t)));
-            }
-
-            curveY[(size_t) i] = y;
-
-            if (i == 0)
-                curve.startNewSubPath (x, y);
-            else
-                curve.lineTo (x, y);
-
-            wobble[(size_t) i] = 0.0f;
-
-            if (bendOn)
-            {
-                const auto p = juce::jlimit (0.0f, 95.0f, 95.0f * std::log10 (f / 20.0f) / 3.0f);
-                const auto n = (int) p;
-                const auto frac = p - (float) n;
-                const auto d = std::abs ((1.0f - frac) * analysis.groupDelayMs[(size_t) n]
-                                         + frac * analysis.groupDelayMs[(size_t) juce::jmin (n + 1, 95)]);
-                wobble[(size_t) i] = finiteOr (8.0f * std::log (1.0f + 4.0f * d) / std::log (501.0f), 0.0f);
-            }
-        }
-
-        auto& fill = curveFillPath;
-        fill.clear();
-        fill.addPath (curve);
-        fill.lineTo (plotRight, plotBottom);
-        fill.lineTo (plotLeft, plotBottom);
-        fill.closeSubPath();
-        pg.setGradientFill (juce::ColourGradient (accentColour.withAlpha (0.09f), 247.0f, 90.0f,
-                                                  accentColour.withAlpha (0.0f), 247.0f, 127.0f, false));
-        pg.fillPath (fill);
-
-        drawCurveTrails (pg, curve, curveY, live);
-
-        // A repaint that misses the plot (the strip of it next to the refraction
-        // area, say) keeps the trails in step above and stops here.
-        if (! g.isClipEmpty())
-        {
-            if (bendOn && mix > 0.0)
-            {
-                const auto intensity = juce::jmin (2.0f * bend, 1.0f) * (float) mix;
-                const auto phase = finiteOr (2.4f * shimmerOffset(), 0.0f);
-                const auto tilt = finiteOr (plainValue (ParameterIds::tilt), 0.0f);
-
-                // edges[k][i]: the lower edge of band k at column i; edges[7] is the top.
-                std::array<std::array<float, numColumns>, numShimmerBands + 1> edges;
-
-                for (int i = 0; i < numColumns; ++i)
-                {
-                    const auto w = wobble[(size_t) i];
-                    const auto fi = (float) i;
-                    const auto theta = phase + 0.032f * fi + 0.7f * tilt;
-                    const auto half = w * (0.32f * std::sin (theta) + 1.9f + 0.15f * std::sin (0.075f * fi - 0.6f * phase));
-                    const auto centre = curveY[(size_t) i]
-                                        + w * (0.13f * std::sin (phase + 0.061f * fi) + 0.35f * std::sin (0.73f * theta));
-
-                    float q[numShimmerBands];
-                    float sum = 0.0f;
-                    for (int k = 0; k < numShimmerBands; ++k)
-                    {
-                        q[k] = 1.0f + 0.18f * std::sin (theta + 0.83f * (float) k);
-                        sum += q[k];
-                    }
-
-                    auto e = centre - half;
-                    edges[0][(size_t) i] = e;
-                    for (int k = 0; k < numShimmerBands; ++k)
-                    {
-                        e += 2.0f * half * q[k] / sum;
-                        edges[(size_t) k + 1][(size_t) i] = e;
-                    }
-                }
-
-                auto& band = bandPath;
-
-                // The soft glow at half resolution in design units, whatever the device scale.
-                if (shimmerGlow.isNull())
-                {
-                    shimmerGlow = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
-                    shimmerGlowBlurred = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
-                }
-
-                shimmerGlow.clear (shimmerGlow.getBounds());
-
-                if (referenceFills)
-                {
-                    juce::Graphics glow (shimmerGlow);
-                    glow.addTransform (glowTransform);
-
-                    for (int k = 0; k < numShimmerBands; ++k)
-                    {
-                        setBandPolygon (band, edges[(size_t) k].data(), edges[(size_t) k + 1].data());
-                        glow.setColour (shimmerBandColours[k].withAlpha (0.9f * intensity));
-                        glow.fillPath (band);
-                    }
-                }
-                else
-                {
-                    const juce::Image::BitmapData glowPixels (shimmerGlow, juce::Image::BitmapData::readWrite);
-
-                    for (int k = 0; k < numShimmerBands; ++k)
-                        stripFiller.fill (glowPixels, glowMapping, plotLeft, edges[(size_t) k].data(), edges[(size_t) k + 1].data(),
-                                          numColumns, shimmerBandColours[k].withAlpha (0.9f * intensity));
-                }
-
-                blurGlow (shimmerGlow, shimmerGlowBlurred, blurScratch);
-
-                pg.setOpacity (0.8f);
-                pg.drawImage (shimmerGlowBlurred, { 20.0f, 72.0f, 456.0f, 56.0f }, juce::RectanglePlacement::stretchToFit);
-                pg.setOpacity (1.0f);
-
-                // The crisp bands, five strips each, brightest and whitest along the middle.
-                const auto forEachStrip = [&] (auto&& fillStrip)
-                {
-                    std::array<float, numColumns> lower, upper;
-
-                    for (int k = 0; k < numShimmerBands; ++k)
-                    {
-                        const auto& e0 = edges[(size_t) k];
-                        const auto& e1 = edges[(size_t) k + 1];
-
-                        for (int j = 0; j < 5; ++j)
-                        {
-                            const auto s = 1.0f - (float) std::abs (j - 2) / 2.5f;
-                            const auto colour = shimmerBandColours[k].interpolatedWith (juce::Colours::white, 0.22f * s)
-                                                                     .withAlpha (intensity * (0.3f + 0.43f * s));
-
-                            if (colour.isTransparent())
-                                continue;
-
-                            for (size_t i = 0; i < (size_t) numColumns; ++i)
-                            {
-                                const auto span = e1[i] - e0[i];
-                                lower[i] = e0[i] + ((float) j / 5.0f) * span;
-                                upper[i] = e0[i] + ((float) (j + 1) / 5.0f) * span;
-                            }
-
-                            fillStrip (lower.data(), upper.data(), colour);
-                        }
-                    }
-                };
-
-                if (direct)
-                {
-                    const juce::Image::BitmapData pixels (plotLayer, juce::Image::BitmapData::readWrite);
-                    const StripFiller::Mapping mapping { pixelScale, {}, plotDevice.getPosition() };
-
-                    forEachStrip ([&] (const float* lower, const float* upper, juce::Colour colour)
-                    {
-                        stripFiller.fill (pixels, mapping, plotLeft, lower, upper, numColumns, colour);
-                    });
-                }
-                else
-                {
-                    forEachStrip ([&] (const float* lower, const float* upper, juce::Colour colour)
-                    {
-                        g.setColour (colour);
-                        setBandPolygon (band, lower, upper);
-                        g.fillPath (band);
-                    });
-                }
-            }
-
-            if (direct)
-            {
-                plotGraphics.reset();
-                CachedLayer::drawDeviceImage (g, plotLayer, plotDevice, pixelScale);
-            }
-
-            // Glow strokes in plain stroke types: mitered joints, butt ends.
-            const auto dim = live ? 1.0f : 0.25f;
-            const std::pair<float, float> glowStrokes[] { { 8.0f, 0.035f }, { 5.0f, 0.09f }, { 2.8f, 0.19f }, { 1.3f, 0.65f } };
-
-            for (const auto& [width, alpha] : glowStrokes)
-            {
-                g.setColour (juce::Colour (0xff62baff).withAlpha (alpha * dim));
-                g.strokePath (curve, juce::PathStrokeType (width));
-            }
-
-            g.setColour (textColour.withAlpha (live ? 0.95f : 0.3f));
-            g.strokePath (curve, juce::PathStrokeType (0.8f));
-            g.setColour (juce::Colours::white.withAlpha (live ? 0.98f : 0.4f));
-            g.strokePath (curve, juce::PathStrokeType (0.3f));
-
-            // Scan lines and the light wedge.
-            g.setColour (juce::Colours::black.withAlpha (0.055f));
-            for (int k = 0;; ++k)
-            {
-                const auto y = 72.5f + 1.25f * (float) k;
-                if (! (y < plotBottom))
-                    break;
-
-                g.drawLine (plotLeft, y, plotRight, y, 0.24f);
-            }
-
-            juce::Path wedge;
-            wedge.startNewSubPath (176.0f, 72.0f);
-            wedge.lineTo (240.0f, 72.0f);
-            wedge.lineTo (204.0f, 127.0f);
-            wedge.lineTo (140.0f, 127.0f);
-            wedge.closeSubPath();
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xffc3deee).withAlpha (0.028f), 182.0f, 72.0f,
-                                                     juce::Colours::transparentWhite, 204.0f, 127.0f, false));
-            g.fillPath (wedge);
-
-            // The cutoff marker at the filter's own level there.
-            const auto xc = frequencyToX ((double) cutoff);
-
-            if (std::isfinite (xc))
-            {
-                g.setColour (textColour.withAlpha (0.22f));
-                g.drawLine (xc, plotTop, xc, plotBottom, 0.4f);
-
-                const auto yc = responseDecibelsToY (levelInDecibels (std::abs (evaluateFilterResponse ((double) cutoff, sr))));
-                g.setColour (valueColour);
-                g.fillEllipse (xc - 1.1f, yc - 1.1f, 2.2f, 2.2f);
-            }
-        }
+        endPlot (g);
     }
 
     // Corner marks.
