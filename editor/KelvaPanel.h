@@ -306,10 +306,31 @@ private:
     void endPlot (juce::Graphics&);
     double plotSampleRate() const;
 
+    // The plot's crisp shimmer strips, filled into its pixels in two bands of
+    // rows: the lower band (strips.otherRows) on stripWorker.
+    struct ShimmerStrip
+    {
+        std::array<float, 456> lower, upper;
+        juce::Colour colour;
+    };
+
+    struct StripTarget
+    {
+        const juce::Image::BitmapData* pixels = nullptr;
+        StripFiller::Mapping mapping;
+        juce::Range<int> otherRows;
+    };
+
+    void fillStrips (StripFiller&, juce::Range<int> rows);
+
     PlotTarget plot;
     std::optional<juce::Graphics> plotGraphics;     // on plotLayer while the plot is direct
+    std::vector<ShimmerStrip> stripBatch;
+    StripTarget strips;
+    StripFiller otherStripFiller;
 
-    // Last, so that it stops before anything its job touches goes.
+    // Last, so that they stop before anything their jobs touch goes.
+    PaintWorker stripWorker { [this] { fillStrips (otherStripFiller, strips.otherRows); } };
     PaintWorker plotWorker { [this] { paintPlot (*plotGraphics); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelvaPanel)

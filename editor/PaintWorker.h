@@ -5,13 +5,13 @@
 #include <mutex>
 #include <thread>
 
-/** A thread that runs one fixed piece of a paint while the message thread
-    paints the rest: start() hands the job over, finish() waits until it has
+/** A thread that runs one fixed piece of a paint while the thread that
+    started it paints the rest: start() hands the job over, finish() waits until it has
     run. The thread is made on the first start() and lives until destruction;
     handing over allocates nothing.
 
-    The job must touch nothing the message thread touches between start() and
-    finish(). Message thread only.
+    The job must touch nothing its starter touches between start() and
+    finish(). Used from one thread at a time.
 */
 class PaintWorker
 {

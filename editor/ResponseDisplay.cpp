@@ -9,6 +9,7 @@
 #include "plugin/ParameterIds.h"
 #include "state/ParameterText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -432,13 +433,32 @@ void KelvaPanel::paintPlot (juce::Graphics& pg)
 
             if (plot.direct)
             {
-                const juce::Image::BitmapData pixels (plotLayer, juce::Image::BitmapData::readWrite);
-                const StripFiller::Mapping mapping { plot.pixelScale, {}, plot.device.getPosition() };
+                // Taken down first, then filled in two bands of rows at once:
+                // apart pixels, and each band gets the strips in their order.
+                stripBatch.clear();
+                auto top = plotBottom, bottom = plotTop;
 
                 forEachStrip ([&] (const float* lower, const float* upper, juce::Colour colour)
                 {
-                    stripFiller.fill (pixels, mapping, plotLeft, lower, upper, numColumns, colour);
+                    auto& strip = stripBatch.emplace_back();
+                    std::copy (lower, lower + numColumns, strip.lower.begin());
+                    std::copy (upper, upper + numColumns, strip.upper.begin());
+                    strip.colour = colour;
+
+                    for (int i = 0; i < numColumns; ++i)
+                    {
+                        top = juce::jmin (top, lower[i], upper[i]);
+                        bottom = juce::jmax (bottom, lower[i], upper[i]);
+                    }
                 });
+
+                const juce::Image::BitmapData pixels (plotLayer, juce::Image::BitmapData::readWrite);
+                const auto middle = juce::jlimit (0, pixels.height, juce::roundToInt (0.5f * plot.pixelScale * (top + bottom))
+                                                                        - plot.device.getY());
+                strips = { &pixels, { plot.pixelScale, {}, plot.device.getPosition() }, { middle, pixels.height } };
+                stripWorker.start();
+                fillStrips (stripFiller, { 0, middle });
+                stripWorker.finish();
             }
             else
             {
@@ -453,6 +473,13 @@ void KelvaPanel::paintPlot (juce::Graphics& pg)
 
         paintPlotOverlay (pg);
     }
+}
+
+void KelvaPanel::fillStrips (StripFiller& filler, juce::Range<int> rows)
+{
+    for (const auto& strip : stripBatch)
+        filler.fill (*strips.pixels, strips.mapping, plotLeft, strip.lower.data(), strip.upper.data(), numColumns, strip.colour,
+                     rows);
 }
 
 void KelvaPanel::paintPlotOverlay (juce::Graphics& pg)

@@ -45,10 +45,11 @@ namespace
 }
 
 void StripFiller::addLine (std::vector<std::vector<EdgePoint>>& rows, bool rising, float x1, float y1, float x2, float y2,
-                           int width, int height, juce::Point<int> origin)
+                           int width, juce::Range<int> rowRange, juce::Point<int> origin)
 {
     // JUCE's edge table, step for step (juce_EdgeTable.cpp), with the image as its bounds.
-    const auto topLimit = subPixels * origin.y, heightLimit = subPixels * height;
+    // Its steps never cross a row, so a range of rows gets exactly the points it would.
+    const auto topLimit = subPixels * origin.y;
     const auto leftLimit = subPixels * origin.x, rightLimit = subPixels * (origin.x + width);
 
     if (! (std::isfinite (x1) && std::isfinite (y1) && std::isfinite (x2) && std::isfinite (y2))
@@ -72,8 +73,8 @@ void StripFiller::addLine (std::vector<std::vector<EdgePoint>>& rows, bool risin
         direction = 1;
     }
 
-    iy1 = juce::jmax (iy1, 0);
-    iy2 = juce::jmin (iy2, heightLimit);
+    iy1 = juce::jmax (iy1, subPixels * rowRange.getStart());
+    iy2 = juce::jmin (iy2, subPixels * rowRange.getEnd());
 
     if (iy1 >= iy2)
         return;
@@ -114,17 +115,19 @@ void StripFiller::addLine (std::vector<std::vector<EdgePoint>>& rows, bool risin
 }
 
 void StripFiller::fill (const juce::Image::BitmapData& dest, const Mapping& m, float x0, const float* lower,
-                        const float* upper, int n, juce::Colour colour)
+                        const float* upper, int n, juce::Colour colour, juce::Range<int> rows)
 {
-    if (n < 2 || dest.width <= 0 || dest.height <= 0 || colour.isTransparent() || ! std::isfinite (m.scale))
+    rows = rows.getIntersectionWith ({ 0, dest.height });
+
+    if (n < 2 || dest.width <= 0 || rows.isEmpty() || colour.isTransparent() || ! std::isfinite (m.scale))
         return;
 
     const auto s = m.scale;
     const auto deviceX = [&] (int i) { return s * (x0 + (float) i) + m.offset.x; };
     const auto deviceY = [&] (float y) { return s * y + m.offset.y; };
-    const auto add = [&] (std::vector<std::vector<EdgePoint>>& rows, int i1, float y1, int i2, float y2)
+    const auto add = [&] (std::vector<std::vector<EdgePoint>>& points, int i1, float y1, int i2, float y2)
     {
-        addLine (rows, &rows == &outward, deviceX (i1), deviceY (y1), deviceX (i2), deviceY (y2), dest.width, dest.height,
+        addLine (points, &points == &outward, deviceX (i1), deviceY (y1), deviceX (i2), deviceY (y2), dest.width, rows,
                  m.origin);
     };
 

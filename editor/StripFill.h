@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <limits>
 #include <vector>
 
 /** Fills the region between two polylines that share their x positions
@@ -33,9 +34,11 @@ public:
     };
 
     /** Blends colour over the premultiplied ARGB pixels of dest by the
-        coverage of the strip; pixels outside dest are left out. */
+        coverage of the strip; pixels outside dest, or outside the given rows
+        of it, are left out. Fillers that take apart
+        rows of one image may run at once. */
     void fill (const juce::Image::BitmapData& dest, const Mapping&, float x0, const float* lower, const float* upper, int n,
-               juce::Colour colour);
+               juce::Colour colour, juce::Range<int> rows = { 0, std::numeric_limits<int>::max() });
 
 private:
     struct EdgePoint
@@ -51,5 +54,5 @@ private:
     int firstRow = 0, lastRow = -1;
 
     void addLine (std::vector<std::vector<EdgePoint>>&, bool rising, float x1, float y1, float x2, float y2, int width,
-                  int height, juce::Point<int> origin);
+                  juce::Range<int> rows, juce::Point<int> origin);
 };

@@ -259,3 +259,37 @@ TEST (EditorStripFill, SlopedEdgesMatchJucesPathFillAndNothingIsAllocatedOnceWar
         EXPECT_LE (compare (direct, juces).largest, 2);
     }
 }
+
+TEST (EditorStripFill, BandsOfRowsFilledApartMatchOneFill)
+{
+    std::vector<float> lower, upper;
+    for (int i = 0; i < 60; ++i)
+    {
+        lower.push_back (18.0f + 9.0f * std::sin (0.2f * (float) i));
+        upper.push_back (lower.back() + 0.3f + 1.5f * std::abs (std::cos (0.17f * (float) i)));
+    }
+
+    for (const auto scale : { 1.0f, 1.1991247f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto w = (int) std::ceil (70.0f * scale), h = (int) std::ceil (40.0f * scale);
+        juce::Image whole (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        juce::Image banded (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        const auto colour = juce::Colour (0xff4cbdff).withAlpha (0.7f);
+        const StripFiller::Mapping mapping { scale, {}, { 0, 3 } };
+
+        StripFiller one, top, bottom;
+        const juce::Image::BitmapData wholePixels (whole, juce::Image::BitmapData::readWrite);
+        const juce::Image::BitmapData bandedPixels (banded, juce::Image::BitmapData::readWrite);
+        one.fill (wholePixels, mapping, 5.0f, lower.data(), upper.data(), 60, colour);
+
+        // Split through the middle of the strip's rows, and with an empty band.
+        for (const auto split : { h / 2, 0 })
+        {
+            banded.clear (banded.getBounds());
+            top.fill (bandedPixels, mapping, 5.0f, lower.data(), upper.data(), 60, colour, { 0, split });
+            bottom.fill (bandedPixels, mapping, 5.0f, lower.data(), upper.data(), 60, colour, { split, h });
+            EXPECT_EQ (compare (whole, banded).pixels, 0) << "split at row " << split;
+        }
+    }
+}
