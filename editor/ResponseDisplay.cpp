@@ -551,7 +551,17 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
     const auto live = ! isBypassed();
     const auto mode = plainValue (ParameterIds::mode);
 
-    drawResponseFrame (g, responseFrame);
+    {
+        // The plot's own pixels, being painted meanwhile, cover everything under
+        // them: the frame is left out there (a unit inside, so that no device
+        // pixel of its edge goes missing at any scale).
+        const juce::Graphics::ScopedSaveState frameClip (g);
+
+        if (plotWorker.isRunning())
+            g.excludeClipRegion (plotClip.reduced (1));
+
+        drawResponseFrame (g, responseFrame);
+    }
 
     // Header and status.
     drawLabelText (g, "RESPONSE", { 20.0f, 53.0f, 65.0f, 12.0f }, 8.5f, mutedColour, juce::Justification::centredLeft);
