@@ -36,45 +36,15 @@ namespace
                 const auto x = 230.0f + ((float) j + 0.5f) * 265.0f / (float) W;
                 const auto y = 158.0f + ((float) i + 0.5f) * 184.0f / (float) H;
 
-                auto base = juce::Colours::transparentBlack;
-                const auto u = ((y - 163.0f) + (x - 251.0f)) * 0.70710677f;
-                const auto v = ((y - 163.0f) - (x - 251.0f)) * 0.70710677f;
-
-                if (u > 0.0f && u < 85.0f)
-                {
-                    const auto up = u / 85.0f;
-                    const auto w = 3.4f + 4.8f * up;
-                    base = juce::Colour (0xffeef6ff).withAlpha (
-                        unitAlpha (((std::exp (-(v * v) / (2.0f * w * w)) * std::sin (3.14159265358979f * up)) * 0.14f) * s));
-                }
-
+                const auto base = refractionBeamColour (x, y, s);
                 auto spectrum = sampleSpectrum (G, x, y);
                 const auto dx = x - G.originX, dy = y - G.originY;
                 const auto r = std::hypot (dx, dy);
 
                 if (spectrum.getAlpha() > 0 && r >= 1.0f)
-                {
-                    auto K = 1.0f;
+                    spectrum = spectrum.withMultipliedAlpha (refractionShadowFactor (G, occluders, dx, dy, r));
 
-                    for (const auto& o : occluders)
-                    {
-                        const auto ox = o.x - G.originX, oy = o.y - G.originY;
-                        const auto t = (ox * dx + oy * dy) / r;
-
-                        if (t <= 0.0f || r - t <= 0.0f)
-                            continue;
-
-                        const auto w = 0.75f + 0.035f * (r - t);
-                        const auto d = std::abs (ox * dy - oy * dx) / r;
-                        const auto tau = std::clamp ((d - o.radius + w) / (2.0f * w), 0.0f, 1.0f);
-                        const auto sm = tau * tau * (3.0f - 2.0f * tau);
-                        K = K * (1.0f - 0.92f * (1.0f - sm));
-                    }
-
-                    spectrum = spectrum.withMultipliedAlpha (K);
-                }
-
-                const auto glow = juce::Colour (0xffe9f5ff).withAlpha (unitAlpha ((std::exp (-(dx * dx + dy * dy) / 8.0f) * 0.36f) * s));
+                const auto glow = refractionGlowColour (dx, dy, s);
                 pixels.setPixelColour (j, i, base.overlaidWith (spectrum).overlaidWith (glow));
             }
         }
