@@ -78,54 +78,11 @@ namespace
         return (P * ripple) * G.gain;
     }
 
-    // The occluders' shadow factor on the ray from the origin through (dx, dy).
-    float shadowFactor (const BeamGeometry& G, const std::array<RefractionOccluder, 4>& occluders,
-                        float dx, float dy, float r) noexcept
-    {
-        auto K = 1.0f;
-
-        for (const auto& o : occluders)
-        {
-            const auto ox = o.x - G.originX, oy = o.y - G.originY;
-            const auto t = (ox * dx + oy * dy) / r;
-
-            if (t <= 0.0f || r - t <= 0.0f)
-                continue;
-
-            const auto w = 0.75f + 0.035f * (r - t);
-            const auto d = std::abs (ox * dy - oy * dx) / r;
-            const auto tau = std::clamp ((d - o.radius + w) / (2.0f * w), 0.0f, 1.0f);
-            const auto sm = tau * tau * (3.0f - 2.0f * tau);
-            K = K * (1.0f - 0.92f * (1.0f - sm));
-        }
-
-        return K;
-    }
-
     // Signed distance to the thumb's rounded box, offsets from its centre.
     float thumbDistance (float u, float v) noexcept
     {
         return std::hypot (std::max (std::abs (u) - 2.5f, 0.0f), std::max (std::abs (v) - 2.0f, 0.0f))
              + std::min (std::max (std::abs (u) - 2.5f, std::abs (v) - 2.0f), 0.0f) - 4.0f;
-    }
-
-    juce::Colour beamAt (float x, float y, float s) noexcept
-    {
-        const auto u = ((y - 163.0f) + (x - 251.0f)) * 0.70710677f;
-
-        if (! (u > 0.0f && u < 85.0f))
-            return juce::Colours::transparentBlack;
-
-        const auto v = ((y - 163.0f) - (x - 251.0f)) * 0.70710677f;
-        const auto up = u / 85.0f;
-        const auto w = 3.4f + 4.8f * up;
-        return vensa::palette::refractionBeam.withAlpha (
-            unitAlpha (((std::exp (-(v * v) / (2.0f * w * w)) * std::sin (pi * up)) * 0.14f) * s));
-    }
-
-    juce::Colour glowAt (float dx, float dy, float s) noexcept
-    {
-        return vensa::palette::refractionGlow.withAlpha (unitAlpha ((std::exp (-(dx * dx + dy * dy) / 8.0f) * 0.36f) * s));
     }
 }
 
@@ -166,6 +123,48 @@ std::array<RefractionOccluder, 4> refractionOccluders (float tilt) noexcept
 {
     return { { { 436.0f, 254.0f, 14.2f }, { 410.0f, 309.0f, 14.2f }, { 462.0f, 309.0f, 14.2f },
                { thumbCentreX (tilt), 202.0f, 6.25f } } };
+}
+
+juce::Colour refractionBeamColour (float x, float y, float s) noexcept
+{
+    const auto u = ((y - 163.0f) + (x - 251.0f)) * 0.70710677f;
+
+    if (! (u > 0.0f && u < 85.0f))
+        return juce::Colours::transparentBlack;
+
+    const auto v = ((y - 163.0f) - (x - 251.0f)) * 0.70710677f;
+    const auto up = u / 85.0f;
+    const auto w = 3.4f + 4.8f * up;
+    return vensa::palette::refractionBeam.withAlpha (
+        unitAlpha (((std::exp (-(v * v) / (2.0f * w * w)) * std::sin (pi * up)) * 0.14f) * s));
+}
+
+juce::Colour refractionGlowColour (float dx, float dy, float s) noexcept
+{
+    return vensa::palette::refractionGlow.withAlpha (unitAlpha ((std::exp (-(dx * dx + dy * dy) / 8.0f) * 0.36f) * s));
+}
+
+float refractionShadowFactor (const BeamGeometry& G, const std::array<RefractionOccluder, 4>& occluders,
+                              float dx, float dy, float r) noexcept
+{
+    auto K = 1.0f;
+
+    for (const auto& o : occluders)
+    {
+        const auto ox = o.x - G.originX, oy = o.y - G.originY;
+        const auto t = (ox * dx + oy * dy) / r;
+
+        if (t <= 0.0f || r - t <= 0.0f)
+            continue;
+
+        const auto w = 0.75f + 0.035f * (r - t);
+        const auto d = std::abs (ox * dy - oy * dx) / r;
+        const auto tau = std::clamp ((d - o.radius + w) / (2.0f * w), 0.0f, 1.0f);
+        const auto sm = tau * tau * (3.0f - 2.0f * tau);
+        K = K * (1.0f - 0.92f * (1.0f - sm));
+    }
+
+    return K;
 }
 
 float quantiseShimmerOffset (float offset) noexcept
@@ -247,9 +246,9 @@ void RefractionVisual::buildFanTable (float fan, float tilt, float spread)
         for (int j = 0; j < W; ++j)
         {
             const auto x = 230.0f + ((float) j + 0.5f) * 265.0f / (float) W;
-            const auto base = beamAt (x, y, s);
+            const auto base = refractionBeamColour (x, y, s);
             const auto t = spectrumTerms (G, x, y);
-            const auto glow = glowAt (t.dx, t.dy, s);
+            const auto glow = refractionGlowColour (t.dx, t.dy, s);
             auto& pixel = fanTable[(size_t) i * (size_t) W + (size_t) j];
 
             if (! t.inside)
@@ -260,7 +259,7 @@ void RefractionVisual::buildFanTable (float fan, float tilt, float spread)
             }
 
             const auto r = std::hypot (t.dx, t.dy);
-            const auto K = r >= 1.0f ? shadowFactor (G, occluders, t.dx, t.dy, r) : -1.0f;
+            const auto K = r >= 1.0f ? refractionShadowFactor (G, occluders, t.dx, t.dy, r) : -1.0f;
             pixel = { t.P, t.s1, t.s2, K, t.hue.getARGB(), base.getARGB(), glow.getARGB() };
         }
     }

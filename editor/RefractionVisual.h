@@ -39,6 +39,18 @@ float thumbCentreX (float tilt) noexcept;
 /** The SPREAD, SHIMMER and RATE knobs and the TILT thumb, in that order. */
 std::array<RefractionOccluder, 4> refractionOccluders (float tilt) noexcept;
 
+/** The light beam into the lens at a canvas point, for s = sqrt (bend amount). */
+juce::Colour refractionBeamColour (float x, float y, float s) noexcept;
+
+/** The glow at the fan's origin, at the offset (dx, dy) from it, for s = sqrt (bend amount). */
+juce::Colour refractionGlowColour (float dx, float dy, float s) noexcept;
+
+/** The occluders' shadow factor on the ray from the fan's origin through the
+    offset (dx, dy), r = hypot (dx, dy) >= 1: 1 in the open, down to 0.08 for
+    each occluder straight in the way. */
+float refractionShadowFactor (const BeamGeometry&, const std::array<RefractionOccluder, 4>& occluders,
+                              float dx, float dy, float r) noexcept;
+
 /** A shimmer offset (octaves) rounded to 1/120 octave, halves away from zero. */
 float quantiseShimmerOffset (float offset) noexcept;
 

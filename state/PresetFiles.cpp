@@ -2,15 +2,10 @@
 
 #include "state/PresetFileReader.h"
 #include "state/StateMigration.h"
+#include "state/native/NativeFiles.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <unordered_set>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -21,18 +16,12 @@ namespace
     // Each retry follows a file that another process created under our chosen name.
     constexpr int maximumSaveAttempts = 100;
 
-    bool isRegularFile (const juce::File& file)
-    {
-        struct stat info {};
-        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-    }
-
     // Sorted by full name first: directory order is arbitrary, and it decides
     // which of two names differing only in case is kept.
     juce::Array<juce::File> regularFilesIn (const juce::File& folder, const juce::String& wildcard)
     {
         auto files = folder.findChildFiles (juce::File::findFiles, false, wildcard);
-        files.removeIf ([] (const juce::File& f) { return ! isRegularFile (f); });
+        files.removeIf ([] (const juce::File& f) { return ! vensa::native::isRegularFile (f); });
 
         std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
         {
@@ -127,31 +116,6 @@ namespace
         out.flush(); // syncs to disk, so that only a complete file is ever moved into place
         return out.getStatus().wasOk();
     }
-
-    enum class MoveResult { moved, targetExists, failed };
-
-    // A plain rename would replace a file created since the name was chosen.
-    MoveResult moveWithoutReplacing (const juce::File& source, const juce::File& target)
-    {
-        const auto from = source.getFullPathName();
-        const auto to = target.getFullPathName();
-
-        if (::renameat2 (AT_FDCWD, from.toRawUTF8(), AT_FDCWD, to.toRawUTF8(), RENAME_NOREPLACE) == 0)
-            return MoveResult::moved;
-
-        if (errno == EEXIST)
-            return MoveResult::targetExists;
-
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            return MoveResult::failed;
-
-        // No such rename on this file system: a hard link also refuses an existing name.
-        if (::link (from.toRawUTF8(), to.toRawUTF8()) != 0)
-            return errno == EEXIST ? MoveResult::targetExists : MoveResult::failed;
-
-        ::unlink (from.toRawUTF8());
-        return MoveResult::moved;
-    }
 }
 
 //==============================================================================
@@ -235,12 +199,12 @@ juce::Result savePresetFile (vensa::PresetState& state,
         if (! writeXmlFile (*xml, temporary.getFile()))
             break;
 
-        const auto moved = moveWithoutReplacing (temporary.getFile(), target);
+        const auto moved = vensa::native::moveWithoutReplacing (temporary.getFile(), target);
 
-        if (moved == MoveResult::failed)
+        if (moved == vensa::native::MoveResult::failed)
             break;
 
-        if (moved == MoveResult::moved)
+        if (moved == vensa::native::MoveResult::moved)
         {
             state.setPresetName (presetName, nullptr);
             return juce::Result::ok();

@@ -89,7 +89,7 @@ namespace
 }
 
 //==============================================================================
-TEST (EditorPresetHost, AMusiciansSessionWithPresetsEndsCleanly)
+TEST (HostEditorPreset, AMusiciansSessionWithPresetsEndsCleanly)
 {
     if (! kelva_test::haveDisplay())
         GTEST_SKIP() << "no display: run under xvfb-run -a";

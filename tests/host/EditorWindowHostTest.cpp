@@ -70,7 +70,7 @@ namespace
 }
 
 //==============================================================================
-class EditorWindowHost : public ::testing::Test
+class HostEditorWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -80,7 +80,7 @@ protected:
     }
 };
 
-TEST_F (EditorWindowHost, OpensAtItsSizeAndHostResizesStopAtTheLimits)
+TEST_F (HostEditorWindow, OpensAtItsSizeAndHostResizesStopAtTheLimits)
 {
     kelva_test::HostedKelva kelva;
     OpenEditor open (kelva, { 40, 40 });
@@ -109,7 +109,7 @@ TEST_F (EditorWindowHost, OpensAtItsSizeAndHostResizesStopAtTheLimits)
     }
 }
 
-TEST_F (EditorWindowHost, DraggingAKnobMovesThePluginAndTheHostValueTogether)
+TEST_F (HostEditorWindow, DraggingAKnobMovesThePluginAndTheHostValueTogether)
 {
     kelva_test::XTestInput pointer;
     if (! pointer.isAvailable())
@@ -169,7 +169,7 @@ TEST_F (EditorWindowHost, DraggingAKnobMovesThePluginAndTheHostValueTogether)
     cutoff.removeListener (&gestures);
 }
 
-TEST_F (EditorWindowHost, ClosesAndReopensManyTimes)
+TEST_F (HostEditorWindow, ClosesAndReopensManyTimes)
 {
     kelva_test::HostedKelva kelva;
 
@@ -187,7 +187,7 @@ TEST_F (EditorWindowHost, ClosesAndReopensManyTimes)
     EXPECT_NEAR (kelva.parameter ("mix").getValue(), 0.25f, 1e-6f);
 }
 
-TEST_F (EditorWindowHost, TwoInstancesEditorsOpenAtOnceStayApart)
+TEST_F (HostEditorWindow, TwoInstancesEditorsOpenAtOnceStayApart)
 {
     kelva_test::XTestInput pointer;
     kelva_test::HostedKelva first, second;

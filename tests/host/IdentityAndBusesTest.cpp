@@ -101,7 +101,7 @@ TEST_P (HostLayouts, AcceptedLayoutsApplyAndProcessRefusedOnesChangeNothing)
     EXPECT_GT (peakOf (output), 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, HostLayouts, ::testing::Values (
+INSTANTIATE_TEST_SUITE_P (HostCases, HostLayouts, ::testing::Values (
     LayoutCase { "MonoNoSidechain",        Set::mono(),   Set::mono(),   Set::disabled(), true },
     LayoutCase { "MonoMonoSidechain",      Set::mono(),   Set::mono(),   Set::mono(),     true },
     LayoutCase { "MonoStereoSidechain",    Set::mono(),   Set::mono(),   Set::stereo(),   true },

@@ -39,7 +39,7 @@ Interface* query (FUnknown& object, const TUID iid, tresult expected)
 
 
 //==============================================================================
-TEST (NksVst3, OnlyTheEditControllerAnswersAndTheObjectOutlivesTheProcessor)
+TEST (HostNksVst3, OnlyTheEditControllerAnswersAndTheObjectOutlivesTheProcessor)
 {
     // The ids exactly as a host on Linux sees them.
     constexpr std::array<unsigned char, 16> nks1Bytes { 0x4E, 0x93, 0xAF, 0x45, 0xA4, 0x90, 0x4C, 0x68,

@@ -40,7 +40,7 @@ TEST_P (HostRatesAndBlocks, StrikesRingFiniteAtEveryRateAndBlockSize)
     EXPECT_GT (peakOf (output), 1.0e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, HostRatesAndBlocks,
+INSTANTIATE_TEST_SUITE_P (HostCases, HostRatesAndBlocks,
     ::testing::Combine (::testing::Values (44100.0, 48000.0, 96000.0, 192000.0),
                         ::testing::Values (1, 17, 64, 512)),
     [] (const auto& testInfo)
@@ -78,7 +78,7 @@ TEST_P (HostRefractionTransition, StaysNearTheSteadyLevels)
         << peaks.during << " dB, after " << peaks.after << " dB";
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, HostRefractionTransition,
+INSTANTIATE_TEST_SUITE_P (HostCases, HostRefractionTransition,
     ::testing::Combine (::testing::Range<size_t> (0, refractionTransitions().size()),
                         ::testing::Values (TransitionInput::sine220, TransitionInput::noise)),
     [] (const auto& testInfo)

@@ -23,7 +23,7 @@ bool sameId (const TUID id, const std::array<unsigned char, 16>& expected)
 }
 
 //==============================================================================
-class Vst3Factory : public ::testing::Test
+class HostVst3Factory : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -61,7 +61,7 @@ protected:
     IPtr<IPluginFactory2> factory2;
 };
 
-TEST_F (Vst3Factory, ModuleExportsTheLinuxEntryPointsOnly)
+TEST_F (HostVst3Factory, ModuleExportsTheLinuxEntryPointsOnly)
 {
     EXPECT_NE (module.symbol ("GetPluginFactory"), nullptr);
     EXPECT_NE (module.symbol ("ModuleEntry"), nullptr);
@@ -70,7 +70,7 @@ TEST_F (Vst3Factory, ModuleExportsTheLinuxEntryPointsOnly)
     EXPECT_EQ (module.symbol ("ExitDll"), nullptr);
 }
 
-TEST_F (Vst3Factory, PublishesOneProcessorAndOneControllerClass)
+TEST_F (HostVst3Factory, PublishesOneProcessorAndOneControllerClass)
 {
     PFactoryInfo factoryInfo {};
     ASSERT_EQ (factory->getFactoryInfo (&factoryInfo), kResultOk);
@@ -101,7 +101,7 @@ TEST_F (Vst3Factory, PublishesOneProcessorAndOneControllerClass)
 }
 
 
-TEST_F (Vst3Factory, ComponentHasMainAndSidechainAudioBusesAndNoEventBuses)
+TEST_F (HostVst3Factory, ComponentHasMainAndSidechainAudioBusesAndNoEventBuses)
 {
     ConnectedPlugin plugin (*factory, reinterpret_cast<FIDString> (processorClassId.data()));
     ASSERT_TRUE (plugin.isReady());
@@ -129,7 +129,7 @@ TEST_F (Vst3Factory, ComponentHasMainAndSidechainAudioBusesAndNoEventBuses)
     }
 }
 
-TEST_F (Vst3Factory, ProcessorAcceptsOnlyMatchingMonoOrStereoArrangements)
+TEST_F (HostVst3Factory, ProcessorAcceptsOnlyMatchingMonoOrStereoArrangements)
 {
     struct ArrangementCase
     {
@@ -163,7 +163,7 @@ TEST_F (Vst3Factory, ProcessorAcceptsOnlyMatchingMonoOrStereoArrangements)
     }
 }
 
-TEST_F (Vst3Factory, ControllerPublishesTheParameterRecords)
+TEST_F (HostVst3Factory, ControllerPublishesTheParameterRecords)
 {
     ConnectedPlugin plugin (*factory, reinterpret_cast<FIDString> (processorClassId.data()));
     ASSERT_TRUE (plugin.isReady());
