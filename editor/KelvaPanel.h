@@ -299,9 +299,17 @@ private:
         juce::Rectangle<int> device;
     };
 
+    using PlotColumns = std::array<float, 456>;
+
     void beginPlot (juce::Graphics&);
     void startPlotInBackground (juce::Graphics&);
     void paintPlot (juce::Graphics&);
+    void traceResponseCurve (bool live, double mix, bool bendOn, PlotColumns& curveY, PlotColumns& wobble);
+    void findShimmerEdges (const PlotColumns& curveY, const PlotColumns& wobble);
+    void paintShimmerGlow (juce::Graphics&, float intensity);
+    void paintShimmerStrips (juce::Graphics&, float intensity);
+    /** Every 25 ms at most, the curve before this one becomes a trail when it moved by more than 0.12. */
+    void takeCurveTrail (const juce::Path& curve, const PlotColumns& curveY);
     void paintPlotOverlay (juce::Graphics&);
     void endPlot (juce::Graphics&);
     double plotSampleRate() const;
@@ -325,6 +333,7 @@ private:
 
     PlotTarget plot;
     std::optional<juce::Graphics> plotGraphics;     // on plotLayer while the plot is direct
+    std::array<PlotColumns, 8> shimmerEdges;     // [k]: the lower edge of band k; [7]: the top of the last
     std::vector<ShimmerStrip> stripBatch;
     StripTarget strips;
     StripFiller otherStripFiller;

@@ -17,14 +17,11 @@
 namespace
 {
     constexpr int numColumns = 456;
-    constexpr int numShimmerBands = 7;
+    constexpr int numShimmerBands = (int) std::tuple_size_v<decltype (vensa::palette::shimmerStrips)>;
 
     constexpr float plotLeft = 20.0f, plotTop = 72.0f, plotRight = 475.0f, plotBottom = 127.0f;
 
-    const juce::Colour shimmerBandColours[numShimmerBands] {
-        juce::Colour (0xffff626c), juce::Colour (0xffffa058), juce::Colour (0xffffdf68), juce::Colour (0xff75e990),
-        juce::Colour (0xff4cbdff), juce::Colour (0xff7483ff), juce::Colour (0xffc38cff)
-    };
+    const auto& shimmerBandColours = vensa::palette::shimmerStrips;
 
     // The response magnitude floor: 0 lands at -100 dB, below the plot.
     double levelInDecibels (double magnitude) noexcept
@@ -258,23 +255,48 @@ void KelvaPanel::endPlot (juce::Graphics& g)
 
 void KelvaPanel::paintPlot (juce::Graphics& pg)
 {
-    using namespace response_display;
-
     const auto live = ! isBypassed();
     const auto bend = bendAmount();
     const auto mix = (double) plainValue (ParameterIds::mix);
+
+    PlotColumns curveY, wobble;
+    traceResponseCurve (live, mix, bend > 0.0f, curveY, wobble);
+
+    auto& fill = curveFillPath;
+    fill.clear();
+    fill.addPath (curvePath);
+    fill.lineTo (plotRight, plotBottom);
+    fill.lineTo (plotLeft, plotBottom);
+    fill.closeSubPath();
+    pg.setGradientFill (juce::ColourGradient (accentColour.withAlpha (0.09f), 247.0f, 90.0f,
+                                              accentColour.withAlpha (0.0f), 247.0f, 127.0f, false));
+    pg.fillPath (fill);
+
+    drawCurveTrails (pg, curvePath, curveY, live);
+
+    // A repaint that misses the plot (the strip of it next to the refraction
+    // area, say) keeps the trails in step above and stops here.
+    if (plot.clipEmpty)
+        return;
+
+    if (bend > 0.0f && mix > 0.0)
+    {
+        const auto intensity = juce::jmin (2.0f * bend, 1.0f) * (float) mix;
+        findShimmerEdges (curveY, wobble);
+        paintShimmerGlow (pg, intensity);
+        paintShimmerStrips (pg, intensity);
+    }
+
+    paintPlotOverlay (pg);
+}
+
+void KelvaPanel::traceResponseCurve (bool live, double mix, bool bendOn, PlotColumns& curveY, PlotColumns& wobble)
+{
     const auto sr = plotSampleRate();
-
-
-    // The curve, with the wobble of the refraction bands per column.
-    std::array<float, numColumns> curveY;
-    std::array<float, numColumns> wobble;
+    const auto gain = std::pow (10.0, (double) plainValue (ParameterIds::outGain) / 20.0);
     auto& curve = curvePath;
     curve.clear();
     curve.preallocateSpace (3 * numColumns);
-
-    const auto gain = std::pow (10.0, (double) plainValue (ParameterIds::outGain) / 20.0);
-    const auto bendOn = bend > 0.0f;
 
     for (int i = 0; i < numColumns; ++i)
     {
@@ -298,6 +320,7 @@ void KelvaPanel::paintPlot (juce::Graphics& pg)
         else
             curve.lineTo (x, y);
 
+        // The wobble of the refraction bands per column.
         wobble[(size_t) i] = 0.0f;
 
         if (bendOn)
@@ -310,169 +333,135 @@ void KelvaPanel::paintPlot (juce::Graphics& pg)
             wobble[(size_t) i] = finiteOr (8.0f * std::log (1.0f + 4.0f * d) / std::log (501.0f), 0.0f);
         }
     }
+}
 
-    auto& fill = curveFillPath;
-    fill.clear();
-    fill.addPath (curve);
-    fill.lineTo (plotRight, plotBottom);
-    fill.lineTo (plotLeft, plotBottom);
-    fill.closeSubPath();
-    pg.setGradientFill (juce::ColourGradient (accentColour.withAlpha (0.09f), 247.0f, 90.0f,
-                                              accentColour.withAlpha (0.0f), 247.0f, 127.0f, false));
-    pg.fillPath (fill);
+void KelvaPanel::findShimmerEdges (const PlotColumns& curveY, const PlotColumns& wobble)
+{
+    const auto phase = finiteOr (2.4f * shimmerOffset(), 0.0f);
+    const auto tilt = finiteOr (plainValue (ParameterIds::tilt), 0.0f);
 
-    drawCurveTrails (pg, curve, curveY, live);
-
-    // A repaint that misses the plot (the strip of it next to the refraction
-    // area, say) keeps the trails in step above and stops here.
-    if (! plot.clipEmpty)
+    for (int i = 0; i < numColumns; ++i)
     {
-        if (bendOn && mix > 0.0)
+        const auto w = wobble[(size_t) i];
+        const auto fi = (float) i;
+        const auto theta = phase + 0.032f * fi + 0.7f * tilt;
+        const auto half = w * (0.32f * std::sin (theta) + 1.9f + 0.15f * std::sin (0.075f * fi - 0.6f * phase));
+        const auto centre = curveY[(size_t) i]
+                            + w * (0.13f * std::sin (phase + 0.061f * fi) + 0.35f * std::sin (0.73f * theta));
+
+        float q[numShimmerBands];
+        float sum = 0.0f;
+        for (int k = 0; k < numShimmerBands; ++k)
         {
-            const auto intensity = juce::jmin (2.0f * bend, 1.0f) * (float) mix;
-            const auto phase = finiteOr (2.4f * shimmerOffset(), 0.0f);
-            const auto tilt = finiteOr (plainValue (ParameterIds::tilt), 0.0f);
-
-            // edges[k][i]: the lower edge of band k at column i; edges[7] is the top.
-            std::array<std::array<float, numColumns>, numShimmerBands + 1> edges;
-
-            for (int i = 0; i < numColumns; ++i)
-            {
-                const auto w = wobble[(size_t) i];
-                const auto fi = (float) i;
-                const auto theta = phase + 0.032f * fi + 0.7f * tilt;
-                const auto half = w * (0.32f * std::sin (theta) + 1.9f + 0.15f * std::sin (0.075f * fi - 0.6f * phase));
-                const auto centre = curveY[(size_t) i]
-                                    + w * (0.13f * std::sin (phase + 0.061f * fi) + 0.35f * std::sin (0.73f * theta));
-
-                float q[numShimmerBands];
-                float sum = 0.0f;
-                for (int k = 0; k < numShimmerBands; ++k)
-                {
-                    q[k] = 1.0f + 0.18f * std::sin (theta + 0.83f * (float) k);
-                    sum += q[k];
-                }
-
-                auto e = centre - half;
-                edges[0][(size_t) i] = e;
-                for (int k = 0; k < numShimmerBands; ++k)
-                {
-                    e += 2.0f * half * q[k] / sum;
-                    edges[(size_t) k + 1][(size_t) i] = e;
-                }
-            }
-
-            auto& band = bandPath;
-
-            // The soft glow at half resolution in design units, whatever the device scale.
-            if (shimmerGlow.isNull())
-            {
-                shimmerGlow = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
-                shimmerGlowBlurred = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
-            }
-
-            shimmerGlow.clear (shimmerGlow.getBounds());
-
-            if (referenceFills)
-            {
-                juce::Graphics glow (shimmerGlow);
-                glow.addTransform (glowTransform);
-
-                for (int k = 0; k < numShimmerBands; ++k)
-                {
-                    setBandPolygon (band, edges[(size_t) k].data(), edges[(size_t) k + 1].data());
-                    glow.setColour (shimmerBandColours[k].withAlpha (0.9f * intensity));
-                    glow.fillPath (band);
-                }
-            }
-            else
-            {
-                const juce::Image::BitmapData glowPixels (shimmerGlow, juce::Image::BitmapData::readWrite);
-
-                for (int k = 0; k < numShimmerBands; ++k)
-                    stripFiller.fill (glowPixels, glowMapping, plotLeft, edges[(size_t) k].data(), edges[(size_t) k + 1].data(),
-                                      numColumns, shimmerBandColours[k].withAlpha (0.9f * intensity));
-            }
-
-            blurGlow (shimmerGlow, shimmerGlowBlurred, blurScratch);
-
-            pg.setOpacity (0.8f);
-            pg.drawImage (shimmerGlowBlurred, { 20.0f, 72.0f, 456.0f, 56.0f }, juce::RectanglePlacement::stretchToFit);
-            pg.setOpacity (1.0f);
-
-            // The crisp bands, five strips each, brightest and whitest along the middle.
-            const auto forEachStrip = [&] (auto&& fillStrip)
-            {
-                std::array<float, numColumns> lower, upper;
-
-                for (int k = 0; k < numShimmerBands; ++k)
-                {
-                    const auto& e0 = edges[(size_t) k];
-                    const auto& e1 = edges[(size_t) k + 1];
-
-                    for (int j = 0; j < 5; ++j)
-                    {
-                        const auto s = 1.0f - (float) std::abs (j - 2) / 2.5f;
-                        const auto colour = shimmerBandColours[k].interpolatedWith (juce::Colours::white, 0.22f * s)
-                                                                 .withAlpha (intensity * (0.3f + 0.43f * s));
-
-                        if (colour.isTransparent())
-                            continue;
-
-                        for (size_t i = 0; i < (size_t) numColumns; ++i)
-                        {
-                            const auto span = e1[i] - e0[i];
-                            lower[i] = e0[i] + ((float) j / 5.0f) * span;
-                            upper[i] = e0[i] + ((float) (j + 1) / 5.0f) * span;
-                        }
-
-                        fillStrip (lower.data(), upper.data(), colour);
-                    }
-                }
-            };
-
-            if (plot.direct)
-            {
-                // Taken down first, then filled in two bands of rows at once:
-                // apart pixels, and each band gets the strips in their order.
-                stripBatch.clear();
-                auto top = plotBottom, bottom = plotTop;
-
-                forEachStrip ([&] (const float* lower, const float* upper, juce::Colour colour)
-                {
-                    auto& strip = stripBatch.emplace_back();
-                    std::copy (lower, lower + numColumns, strip.lower.begin());
-                    std::copy (upper, upper + numColumns, strip.upper.begin());
-                    strip.colour = colour;
-
-                    for (int i = 0; i < numColumns; ++i)
-                    {
-                        top = juce::jmin (top, lower[i], upper[i]);
-                        bottom = juce::jmax (bottom, lower[i], upper[i]);
-                    }
-                });
-
-                const juce::Image::BitmapData pixels (plotLayer, juce::Image::BitmapData::readWrite);
-                const auto middle = juce::jlimit (0, pixels.height, juce::roundToInt (0.5f * plot.pixelScale * (top + bottom))
-                                                                        - plot.device.getY());
-                strips = { &pixels, { plot.pixelScale, {}, plot.device.getPosition() }, { middle, pixels.height } };
-                stripWorker.start();
-                fillStrips (stripFiller, { 0, middle });
-                stripWorker.finish();
-            }
-            else
-            {
-                forEachStrip ([&] (const float* lower, const float* upper, juce::Colour colour)
-                {
-                    pg.setColour (colour);
-                    setBandPolygon (band, lower, upper);
-                    pg.fillPath (band);
-                });
-            }
+            q[k] = 1.0f + 0.18f * std::sin (theta + 0.83f * (float) k);
+            sum += q[k];
         }
 
-        paintPlotOverlay (pg);
+        auto e = centre - half;
+        shimmerEdges[0][(size_t) i] = e;
+        for (int k = 0; k < numShimmerBands; ++k)
+        {
+            e += 2.0f * half * q[k] / sum;
+            shimmerEdges[(size_t) k + 1][(size_t) i] = e;
+        }
     }
+}
+
+void KelvaPanel::paintShimmerGlow (juce::Graphics& pg, float intensity)
+{
+    // The soft glow at half resolution in design units, whatever the device scale.
+    if (shimmerGlow.isNull())
+    {
+        shimmerGlow = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
+        shimmerGlowBlurred = juce::Image (juce::Image::ARGB, 228, 28, true, juce::SoftwareImageType());
+    }
+
+    shimmerGlow.clear (shimmerGlow.getBounds());
+
+    if (referenceFills)
+    {
+        juce::Graphics glow (shimmerGlow);
+        glow.addTransform (glowTransform);
+
+        for (int k = 0; k < numShimmerBands; ++k)
+        {
+            setBandPolygon (bandPath, shimmerEdges[(size_t) k].data(), shimmerEdges[(size_t) k + 1].data());
+            glow.setColour (shimmerBandColours[(size_t) k].withAlpha (0.9f * intensity));
+            glow.fillPath (bandPath);
+        }
+    }
+    else
+    {
+        const juce::Image::BitmapData glowPixels (shimmerGlow, juce::Image::BitmapData::readWrite);
+
+        for (int k = 0; k < numShimmerBands; ++k)
+            stripFiller.fill (glowPixels, glowMapping, plotLeft, shimmerEdges[(size_t) k].data(),
+                              shimmerEdges[(size_t) k + 1].data(), numColumns,
+                              shimmerBandColours[(size_t) k].withAlpha (0.9f * intensity));
+    }
+
+    response_display::blurGlow (shimmerGlow, shimmerGlowBlurred, blurScratch);
+
+    pg.setOpacity (0.8f);
+    pg.drawImage (shimmerGlowBlurred, { 20.0f, 72.0f, 456.0f, 56.0f }, juce::RectanglePlacement::stretchToFit);
+    pg.setOpacity (1.0f);
+}
+
+void KelvaPanel::paintShimmerStrips (juce::Graphics& pg, float intensity)
+{
+    // The crisp bands, five strips each, brightest and whitest along the middle.
+    stripBatch.clear();
+    auto top = plotBottom, bottom = plotTop;
+
+    for (int k = 0; k < numShimmerBands; ++k)
+    {
+        const auto& e0 = shimmerEdges[(size_t) k];
+        const auto& e1 = shimmerEdges[(size_t) k + 1];
+
+        for (int j = 0; j < 5; ++j)
+        {
+            const auto s = 1.0f - (float) std::abs (j - 2) / 2.5f;
+            const auto colour = shimmerBandColours[(size_t) k].interpolatedWith (juce::Colours::white, 0.22f * s)
+                                                             .withAlpha (intensity * (0.3f + 0.43f * s));
+
+            if (colour.isTransparent())
+                continue;
+
+            auto& strip = stripBatch.emplace_back();
+            strip.colour = colour;
+
+            for (size_t i = 0; i < (size_t) numColumns; ++i)
+            {
+                const auto span = e1[i] - e0[i];
+                strip.lower[i] = e0[i] + ((float) j / 5.0f) * span;
+                strip.upper[i] = e0[i] + ((float) (j + 1) / 5.0f) * span;
+                top = juce::jmin (top, strip.lower[i], strip.upper[i]);
+                bottom = juce::jmax (bottom, strip.lower[i], strip.upper[i]);
+            }
+        }
+    }
+
+    if (! plot.direct)
+    {
+        for (const auto& strip : stripBatch)
+        {
+            pg.setColour (strip.colour);
+            setBandPolygon (bandPath, strip.lower.data(), strip.upper.data());
+            pg.fillPath (bandPath);
+        }
+
+        return;
+    }
+
+    // Filled in two bands of rows at once: apart pixels, and each band gets
+    // the strips in their order.
+    const juce::Image::BitmapData pixels (plotLayer, juce::Image::BitmapData::readWrite);
+    const auto middle = juce::jlimit (0, pixels.height, juce::roundToInt (0.5f * plot.pixelScale * (top + bottom))
+                                                            - plot.device.getY());
+    strips = { &pixels, { plot.pixelScale, {}, plot.device.getPosition() }, { middle, pixels.height } };
+    stripWorker.start();
+    fillStrips (stripFiller, { 0, middle });
+    stripWorker.finish();
 }
 
 void KelvaPanel::fillStrips (StripFiller& filler, juce::Range<int> rows)
@@ -500,7 +489,7 @@ void KelvaPanel::paintPlotOverlay (juce::Graphics& pg)
 
     for (const auto& [width, alpha] : glowStrokes)
     {
-        pg.setColour (juce::Colour (0xff62baff).withAlpha (alpha * dim));
+        pg.setColour (vensa::palette::curveGlow.withAlpha (alpha * dim));
         pg.strokePath (curve, juce::PathStrokeType (width));
     }
 
@@ -526,7 +515,7 @@ void KelvaPanel::paintPlotOverlay (juce::Graphics& pg)
     wedge.lineTo (204.0f, 127.0f);
     wedge.lineTo (140.0f, 127.0f);
     wedge.closeSubPath();
-    pg.setGradientFill (juce::ColourGradient (juce::Colour (0xffc3deee).withAlpha (0.028f), 182.0f, 72.0f,
+    pg.setGradientFill (juce::ColourGradient (vensa::palette::plotWedge.withAlpha (0.028f), 182.0f, 72.0f,
                                              juce::Colours::transparentWhite, 204.0f, 127.0f, false));
     pg.fillPath (wedge);
 
@@ -658,7 +647,7 @@ void KelvaPanel::drawPlotBackground (juce::Graphics& g) const
 {
     using namespace response_display;
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff193341).withAlpha (0.3f), 247.0f, 94.0f,
+    g.setGradientFill (juce::ColourGradient (vensa::palette::plotSheen.withAlpha (0.3f), 247.0f, 94.0f,
                                              juce::Colours::transparentBlack, 247.0f, 129.0f, false));
     g.fillRect (juce::Rectangle<int> (20, 72, 455, 55));
 
@@ -678,8 +667,8 @@ void KelvaPanel::drawPlotBackground (juce::Graphics& g) const
 
 void KelvaPanel::drawResponseFrame (juce::Graphics& g, juce::Rectangle<float> r) const
 {
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff14191d), r.getX(), r.getY(),
-                                             juce::Colour (0xff050707), r.getX(), r.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (vensa::palette::screenFrameTop, r.getX(), r.getY(),
+                                             vensa::palette::screenFrameBottom, r.getX(), r.getBottom(), false));
     g.fillRoundedRectangle (r, 5.0f);
 
     {
@@ -710,20 +699,11 @@ void KelvaPanel::drawResponseFrame (juce::Graphics& g, juce::Rectangle<float> r)
     }
 
     drawInsetShadow (g, r, 5.0f, 1.0f);
-    drawBevelOutline (g, r, 5.0f, juce::Colour (0xff505656));
+    drawBevelOutline (g, r, 5.0f, vensa::palette::bezelOutline);
 }
 
-void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, const std::array<float, 456>& curveY, bool live)
+void KelvaPanel::takeCurveTrail (const juce::Path& curve, const PlotColumns& curveY)
 {
-    if (! live)
-    {
-        for (auto& trail : curveTrails)
-            trail.time = -10.0;
-
-        lastCurveSnapshotTime = -1.0;
-        return;
-    }
-
     // Copied into the paths' own storage: taking a trail allocates nothing once warm.
     const auto keepCurve = [&curve, &curveY, this]
     {
@@ -755,10 +735,25 @@ void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, co
 
         lastCurveSnapshotTime = animationClock;
     }
+}
+
+void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, const std::array<float, 456>& curveY, bool live)
+{
+    if (! live)
+    {
+        for (auto& trail : curveTrails)
+            trail.time = -10.0;
+
+        lastCurveSnapshotTime = -1.0;
+        return;
+    }
+
+    takeCurveTrail (curve, curveY);
 
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto direct = ! referenceFills && CachedLayer::isUsableScale (pixelScale);
-    const juce::Colour wide (0xff489cdb), narrow (0xff79c8f3);
+    const auto& wide = vensa::palette::trailWide;
+    const auto& narrow = vensa::palette::trailNarrow;
     const auto wideAlpha = 0.035f, narrowAlpha = 0.11f;
 
     for (auto& trail : curveTrails)

@@ -42,6 +42,55 @@ namespace
             }
         }
     };
+
+    /** One row's points, in x order, blended as JUCE's edge table would. */
+    template <typename Points>
+    void blendRowPoints (const Blender& row, const Points& points)
+    {
+        // The edge table's levels and pixels (EdgeTable::sanitiseLevels and iterate).
+        int winding = 0, x = -1, accumulator = 0, level = 0;
+
+        for (const auto& p : points)
+        {
+            winding += p.winding;
+
+            if (x < 0)
+            {
+                x = p.x;
+                level = juce::jmin (std::abs (winding), 255);
+                continue;
+            }
+
+            const auto endX = p.x;
+
+            if (endX / subPixels == x / subPixels)
+            {
+                accumulator += (endX - x) * level;
+            }
+            else
+            {
+                accumulator += (subPixels - (x & 255)) * level;
+                accumulator /= subPixels;
+                auto px = x / subPixels;
+
+                if (accumulator > 0)
+                    row.blendPixel (px, accumulator);
+
+                if (level > 0 && endX / subPixels - ++px > 0)
+                    row.blendRun (px, endX / subPixels - px, level);
+
+                accumulator = (endX & 255) * level;
+            }
+
+            x = endX;
+            level = juce::jmin (std::abs (winding), 255);
+        }
+
+        accumulator /= subPixels;
+
+        if (accumulator > 0)
+            row.blendPixel (x / subPixels, accumulator);
+    }
 }
 
 void StripFiller::addLine (std::vector<std::vector<EdgePoint>>& rows, bool rising, float x1, float y1, float x2, float y2,
@@ -157,75 +206,41 @@ void StripFiller::fill (const juce::Image::BitmapData& dest, const Mapping& m, f
     for (int r = firstRow; r <= lastRow; ++r)
     {
         // Outward points rise in x, the points back fall: merge them into one rising run.
-        auto& out = outward[(size_t) r];
-        auto& ret = back[(size_t) r];
-        size_t o = 0, b = ret.size();
-
-        if (out.empty() && ret.empty())
+        if (! mergeRow (r))
             continue;
 
         auto row = blender;
         row.row = r;
-
-        // The steps of a nearly level edge may reach a little past their segment,
-        // so the merged run is only nearly in order: an insertion sort finishes it.
-        rowPoints.clear();
-
-        while (o < out.size() || b > 0)
-        {
-            const auto takeOutward = b == 0 || (o < out.size() && out[o].x <= ret[b - 1].x);
-            rowPoints.push_back (takeOutward ? out[o++] : ret[--b]);
-        }
-
-        out.clear();
-        ret.clear();
-
-        for (size_t i = 1; i < rowPoints.size(); ++i)
-            for (auto j = i; j > 0 && rowPoints[j].x < rowPoints[j - 1].x; --j)
-                std::swap (rowPoints[j], rowPoints[j - 1]);
-
-        // The edge table's levels and pixels (EdgeTable::sanitiseLevels and iterate).
-        int winding = 0, x = -1, accumulator = 0, level = 0;
-
-        for (const auto& p : rowPoints)
-        {
-            winding += p.winding;
-
-            if (x < 0)
-            {
-                x = p.x;
-                level = juce::jmin (std::abs (winding), 255);
-                continue;
-            }
-
-            const auto endX = p.x;
-
-            if (endX / subPixels == x / subPixels)
-            {
-                accumulator += (endX - x) * level;
-            }
-            else
-            {
-                accumulator += (subPixels - (x & 255)) * level;
-                accumulator /= subPixels;
-                auto px = x / subPixels;
-
-                if (accumulator > 0)
-                    row.blendPixel (px, accumulator);
-
-                if (level > 0 && endX / subPixels - ++px > 0)
-                    row.blendRun (px, endX / subPixels - px, level);
-
-                accumulator = (endX & 255) * level;
-            }
-
-            x = endX;
-            level = juce::jmin (std::abs (winding), 255);
-        }
-
-        accumulator /= subPixels;
-
-        if (accumulator > 0)
-            row.blendPixel (x / subPixels, accumulator);
+        blendRowPoints (row, rowPoints);
     }
 }
+
+bool StripFiller::mergeRow (int r)
+{
+    auto& out = outward[(size_t) r];
+    auto& ret = back[(size_t) r];
+    size_t o = 0, b = ret.size();
+
+    if (out.empty() && ret.empty())
+        return false;
+
+    // The steps of a nearly level edge may reach a little past their segment,
+    // so the merged run is only nearly in order: an insertion sort finishes it.
+    rowPoints.clear();
+
+    while (o < out.size() || b > 0)
+    {
+        const auto takeOutward = b == 0 || (o < out.size() && out[o].x <= ret[b - 1].x);
+        rowPoints.push_back (takeOutward ? out[o++] : ret[--b]);
+    }
+
+    out.clear();
+    ret.clear();
+
+    for (size_t i = 1; i < rowPoints.size(); ++i)
+        for (auto j = i; j > 0 && rowPoints[j].x < rowPoints[j - 1].x; --j)
+            std::swap (rowPoints[j], rowPoints[j - 1]);
+
+    return true;
+}
+

@@ -53,6 +53,8 @@ private:
     std::vector<EdgePoint> rowPoints;
     int firstRow = 0, lastRow = -1;
 
+    /** Row r's points of both ways in one run in x order, in rowPoints; false when it has none. */
+    bool mergeRow (int r);
     void addLine (std::vector<std::vector<EdgePoint>>&, bool rising, float x1, float y1, float x2, float y2, int width,
                   juce::Range<int> rows, juce::Point<int> origin);
 };

@@ -54,6 +54,21 @@ namespace vensa::palette
                                                              juce::Colour (0xffdbe87c), juce::Colour (0xff79e6b4),
                                                              juce::Colour (0xff6cc6ff), juce::Colour (0xffa892ff) };
 
+    // Response display: the shimmer strips of the plot, low to high; the curve's
+    // glow, the trails' wide and narrow strokes, the plot's light wedge, the
+    // plot background's sheen, and the frame's gradient top and bottom.
+    inline const std::array<juce::Colour, 7> shimmerStrips { juce::Colour (0xffff626c), juce::Colour (0xffffa058),
+                                                             juce::Colour (0xffffdf68), juce::Colour (0xff75e990),
+                                                             juce::Colour (0xff4cbdff), juce::Colour (0xff7483ff),
+                                                             juce::Colour (0xffc38cff) };
+    inline const juce::Colour curveGlow       { 0xff62baff };
+    inline const juce::Colour trailWide       { 0xff489cdb };
+    inline const juce::Colour trailNarrow     { 0xff79c8f3 };
+    inline const juce::Colour plotWedge       { 0xffc3deee };
+    inline const juce::Colour plotSheen       { 0xff193341 };
+    inline const juce::Colour screenFrameTop  { 0xff14191d };
+    inline const juce::Colour screenFrameBottom { 0xff050707 };
+
     // The band sprites of the Bend lens: the hue ramp and the core.
     inline const std::array<juce::Colour, 5> bandSpriteRamp { juce::Colour (0xffffc3ab), juce::Colour (0xfff2e0b4),
                                                               juce::Colour (0xffbce9d6), juce::Colour (0xffa5d8fa),
