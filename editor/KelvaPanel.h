@@ -129,6 +129,9 @@ public:
 
     // Response display (ResponseDisplay.cpp).
     void paintResponseDisplay (juce::Graphics&);
+    void paintResponseHeader (juce::Graphics&) const;
+    void paintPlotMarks (juce::Graphics&) const;
+    void paintResponseReadouts (juce::Graphics&) const;
     void drawResponseFrame (juce::Graphics&, juce::Rectangle<float> frame) const;
     void drawPlotBackground (juce::Graphics&) const;
     void drawCurveTrails (juce::Graphics&, const juce::Path& curve, const std::array<float, 456>& curveY, bool live);

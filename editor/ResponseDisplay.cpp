@@ -535,11 +535,6 @@ void KelvaPanel::paintPlotOverlay (juce::Graphics& pg)
 
 void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
 {
-    using namespace response_display;
-
-    const auto live = ! isBypassed();
-    const auto mode = plainValue (ParameterIds::mode);
-
     {
         // The plot's own pixels, being painted meanwhile, cover everything under
         // them: the frame is left out there (a unit inside, so that no device
@@ -552,16 +547,7 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
         drawResponseFrame (g, responseFrame);
     }
 
-    // Header and status.
-    drawLabelText (g, "RESPONSE", { 20.0f, 53.0f, 65.0f, 12.0f }, 8.5f, mutedColour, juce::Justification::centredLeft);
-    drawLabelText (g, filterText (mode, plainValue (ParameterIds::slope)), { 85.0f, 53.0f, 195.0f, 12.0f }, 8.5f, accentColour,
-                   juce::Justification::centredLeft);
-
-    const auto statusColour = live ? vensa::palette::ledGreen : mutedColour;
-    g.setColour (statusColour);
-    g.fillEllipse (449.0f, 58.0f, 1.5f, 1.5f);
-    drawLabelText (g, live ? "LIVE" : "BYPASS", { 383.0f, 53.0f, 92.0f, 12.0f }, 8.5f, statusColour,
-                   juce::Justification::centredRight);
+    paintResponseHeader (g);
 
     {
         const juce::Graphics::ScopedSaveState saved (g);
@@ -575,6 +561,33 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
 
         endPlot (g);
     }
+
+    paintPlotMarks (g);
+    paintResponseReadouts (g);
+}
+
+void KelvaPanel::paintResponseHeader (juce::Graphics& g) const
+{
+    using namespace response_display;
+
+    const auto live = ! isBypassed();
+    const auto mode = plainValue (ParameterIds::mode);
+
+    // Header and status.
+    drawLabelText (g, "RESPONSE", { 20.0f, 53.0f, 65.0f, 12.0f }, 8.5f, mutedColour, juce::Justification::centredLeft);
+    drawLabelText (g, filterText (mode, plainValue (ParameterIds::slope)), { 85.0f, 53.0f, 195.0f, 12.0f }, 8.5f, accentColour,
+                   juce::Justification::centredLeft);
+
+    const auto statusColour = live ? vensa::palette::ledGreen : mutedColour;
+    g.setColour (statusColour);
+    g.fillEllipse (449.0f, 58.0f, 1.5f, 1.5f);
+    drawLabelText (g, live ? "LIVE" : "BYPASS", { 383.0f, 53.0f, 92.0f, 12.0f }, 8.5f, statusColour,
+                   juce::Justification::centredRight);
+}
+
+void KelvaPanel::paintPlotMarks (juce::Graphics& g) const
+{
+    using namespace response_display;
 
     // Corner marks.
     {
@@ -605,6 +618,13 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
 
     g.setColour (mutedColour.withAlpha (0.2f));
     g.drawLine (20.0f, 140.0f, 475.0f, 140.0f, 0.5f);
+}
+
+void KelvaPanel::paintResponseReadouts (juce::Graphics& g) const
+{
+    using namespace response_display;
+
+    const auto mode = plainValue (ParameterIds::mode);
 
     // The readout row.
     drawLabelText (g, modeWord (mode), { 20.0f, 142.0f, 40.0f, 14.0f }, 8.5f, accentColour, juce::Justification::centredLeft);
