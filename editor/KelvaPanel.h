@@ -309,7 +309,8 @@ private:
     void paintPlot (juce::Graphics&);
     void traceResponseCurve (bool live, double mix, bool bendOn, PlotColumns& curveY, PlotColumns& wobble);
     void findShimmerEdges (const PlotColumns& curveY, const PlotColumns& wobble);
-    void paintShimmerGlow (juce::Graphics&, float intensity);
+    void renderShimmerGlow (float intensity);
+    void runSideJob();
     void paintShimmerStrips (juce::Graphics&, float intensity);
     /** Every 25 ms at most, the curve before this one becomes a trail when it moved by more than 0.12. */
     void takeCurveTrail (const juce::Path& curve, const PlotColumns& curveY);
@@ -341,7 +342,19 @@ private:
     StripTarget strips;
     StripFiller otherStripFiller;
 
+    // What glowWorker makes while the plot's fill and trails are painted: the
+    // blurred glow (when the shimmer shows) and the curve's stroke outlines.
+    struct SideJob
+    {
+        bool shimmer = false;
+        float intensity = 0.0f, pixelScale = 1.0f;
+    };
+
+    SideJob sideJob;
+    std::array<juce::Path, 6> curveStrokes;
+
     // Last, so that they stop before anything their jobs touch goes.
+    PaintWorker glowWorker { [this] { runSideJob(); } };
     PaintWorker stripWorker { [this] { fillStrips (otherStripFiller, strips.otherRows); } };
     PaintWorker plotWorker { [this] { paintPlot (*plotGraphics); } };
 

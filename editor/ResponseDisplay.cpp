@@ -48,6 +48,11 @@ namespace
     const juce::Rectangle<float> responseFrame { 10.0f, 48.0f, 475.0f, 110.0f };
     const juce::Rectangle<int> plotClip { 20, 72, 455, 55 };
 
+    // The curve's strokes, widest first: four glow strokes (width, alpha), then
+    // the line and its core. Plain stroke types: mitered joints, butt ends.
+    constexpr std::pair<float, float> curveGlowStrokes[] { { 8.0f, 0.035f }, { 5.0f, 0.09f }, { 2.8f, 0.19f }, { 1.3f, 0.65f } };
+    constexpr float curveLineWidth = 0.8f, curveCoreWidth = 0.3f;
+
     // The glow image: the plot area at half resolution.
     const auto glowTransform = juce::AffineTransform::translation (-plotLeft, -plotTop).scaled (0.5f);
     const StripFiller::Mapping glowMapping { glowTransform.mat00, { glowTransform.mat02, glowTransform.mat12 }, {} };
@@ -262,6 +267,21 @@ void KelvaPanel::paintPlot (juce::Graphics& pg)
     PlotColumns curveY, wobble;
     traceResponseCurve (live, mix, bend > 0.0f, curveY, wobble);
 
+    // The glow image and the curve's stroke outlines need nothing of pg: they
+    // are made on glowWorker while the fill and the trails go on here.
+    // A repaint that misses the plot (the strip of it next to the refraction
+    // area, say) keeps the trails in step and stops after them.
+    sideJob = { ! plot.clipEmpty && bend > 0.0f && mix > 0.0, juce::jmin (2.0f * bend, 1.0f) * (float) mix,
+                pg.getInternalContext().getPhysicalPixelScaleFactor() };
+
+    if (! plot.clipEmpty)
+    {
+        if (sideJob.shimmer)
+            findShimmerEdges (curveY, wobble);
+
+        glowWorker.start();
+    }
+
     auto& fill = curveFillPath;
     fill.clear();
     fill.addPath (curvePath);
@@ -274,20 +294,35 @@ void KelvaPanel::paintPlot (juce::Graphics& pg)
 
     drawCurveTrails (pg, curvePath, curveY, live);
 
-    // A repaint that misses the plot (the strip of it next to the refraction
-    // area, say) keeps the trails in step above and stops here.
     if (plot.clipEmpty)
         return;
 
-    if (bend > 0.0f && mix > 0.0)
+    glowWorker.finish();
+
+    if (sideJob.shimmer)
     {
-        const auto intensity = juce::jmin (2.0f * bend, 1.0f) * (float) mix;
-        findShimmerEdges (curveY, wobble);
-        paintShimmerGlow (pg, intensity);
-        paintShimmerStrips (pg, intensity);
+        pg.setOpacity (0.8f);
+        pg.drawImage (shimmerGlowBlurred, { 20.0f, 72.0f, 456.0f, 56.0f }, juce::RectanglePlacement::stretchToFit);
+        pg.setOpacity (1.0f);
+        paintShimmerStrips (pg, sideJob.intensity);
     }
 
     paintPlotOverlay (pg);
+}
+
+void KelvaPanel::runSideJob()
+{
+    if (sideJob.shimmer)
+        renderShimmerGlow (sideJob.intensity);
+
+    // What Graphics::strokePath would make of them at this scale.
+    auto stroke = curveStrokes.begin();
+
+    for (const auto& glow : curveGlowStrokes)
+        juce::PathStrokeType (glow.first).createStrokedPath (*stroke++, curvePath, {}, sideJob.pixelScale);
+
+    juce::PathStrokeType (curveLineWidth).createStrokedPath (*stroke++, curvePath, {}, sideJob.pixelScale);
+    juce::PathStrokeType (curveCoreWidth).createStrokedPath (*stroke, curvePath, {}, sideJob.pixelScale);
 }
 
 void KelvaPanel::traceResponseCurve (bool live, double mix, bool bendOn, PlotColumns& curveY, PlotColumns& wobble)
@@ -367,7 +402,7 @@ void KelvaPanel::findShimmerEdges (const PlotColumns& curveY, const PlotColumns&
     }
 }
 
-void KelvaPanel::paintShimmerGlow (juce::Graphics& pg, float intensity)
+void KelvaPanel::renderShimmerGlow (float intensity)
 {
     // The soft glow at half resolution in design units, whatever the device scale.
     if (shimmerGlow.isNull())
@@ -401,10 +436,6 @@ void KelvaPanel::paintShimmerGlow (juce::Graphics& pg, float intensity)
     }
 
     response_display::blurGlow (shimmerGlow, shimmerGlowBlurred, blurScratch);
-
-    pg.setOpacity (0.8f);
-    pg.drawImage (shimmerGlowBlurred, { 20.0f, 72.0f, 456.0f, 56.0f }, juce::RectanglePlacement::stretchToFit);
-    pg.setOpacity (1.0f);
 }
 
 void KelvaPanel::paintShimmerStrips (juce::Graphics& pg, float intensity)
@@ -481,22 +512,20 @@ void KelvaPanel::paintPlotOverlay (juce::Graphics& pg)
     const juce::Graphics::ScopedSaveState saved (pg);
     pg.reduceClipRegion (plotClip);
 
-    const auto& curve = curvePath;
-
-    // Glow strokes in plain stroke types: mitered joints, butt ends.
+    // The curve's strokes, outlined on glowWorker.
     const auto dim = live ? 1.0f : 0.25f;
-    const std::pair<float, float> glowStrokes[] { { 8.0f, 0.035f }, { 5.0f, 0.09f }, { 2.8f, 0.19f }, { 1.3f, 0.65f } };
+    auto stroke = curveStrokes.cbegin();
 
-    for (const auto& [width, alpha] : glowStrokes)
+    for (const auto& glow : curveGlowStrokes)
     {
-        pg.setColour (vensa::palette::curveGlow.withAlpha (alpha * dim));
-        pg.strokePath (curve, juce::PathStrokeType (width));
+        pg.setColour (vensa::palette::curveGlow.withAlpha (glow.second * dim));
+        pg.fillPath (*stroke++);
     }
 
     pg.setColour (textColour.withAlpha (live ? 0.95f : 0.3f));
-    pg.strokePath (curve, juce::PathStrokeType (0.8f));
+    pg.fillPath (*stroke++);
     pg.setColour (juce::Colours::white.withAlpha (live ? 0.98f : 0.4f));
-    pg.strokePath (curve, juce::PathStrokeType (0.3f));
+    pg.fillPath (*stroke);
 
     // Scan lines and the light wedge.
     pg.setColour (juce::Colours::black.withAlpha (0.055f));
