@@ -356,9 +356,9 @@ void KelvaPanel::paint (juce::Graphics& g)
     if (stepVisible (g, 29, 190, 432, 305, 457))
         footerWordmark.draw (g);
 
-    // Step 6 has put the plot on screen; should it not have run, nothing is left running.
-    plotWorker.finish();
-    plotGraphics.reset();
+    // The response plot of step 6, when it was painted on the worker.
+    if (plotWorker.isRunning())
+        showPlot (g);
 }
 
 void KelvaPanel::paintFilterControls (juce::Graphics& g)

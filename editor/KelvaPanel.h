@@ -294,7 +294,7 @@ private:
     // bands and (paintPlotOverlay) the curve's strokes, scan lines and cutoff
     // marker onto it, endPlot puts it on screen. When it has pixels of its own,
     // paint hands paintPlot to plotWorker early, so that it runs while the
-    // sections under and beside it are painted here.
+    // other sections are painted here, and shows it last.
     struct PlotTarget
     {
         bool direct = false, clipEmpty = true;
@@ -316,6 +316,8 @@ private:
     void takeCurveTrail (const juce::Path& curve, const PlotColumns& curveY);
     void paintPlotOverlay (juce::Graphics&);
     void endPlot (juce::Graphics&);
+    /** Puts the plot on screen with the marks over it. */
+    void showPlot (juce::Graphics&);
     double plotSampleRate() const;
 
     // The plot's crisp shimmer strips, filled into its pixels in two bands of

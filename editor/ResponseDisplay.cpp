@@ -487,6 +487,9 @@ void KelvaPanel::paintShimmerStrips (juce::Graphics& pg, float intensity)
     // Filled in two bands of rows at once: apart pixels, and each band gets
     // the strips in their order.
     const juce::Image::BitmapData pixels (plotLayer, juce::Image::BitmapData::readWrite);
+    // Split through the middle of the strips' rows on the plot.
+    top = juce::jmax (top, plotTop);
+    bottom = juce::jmin (bottom, plotBottom);
     const auto middle = juce::jlimit (0, pixels.height, juce::roundToInt (0.5f * plot.pixelScale * (top + bottom))
                                                             - plot.device.getY());
     strips = { &pixels, { plot.pixelScale, {}, plot.device.getPosition() }, { middle, pixels.height } };
@@ -577,22 +580,32 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
     }
 
     paintResponseHeader (g);
+    paintResponseReadouts (g);
+
+    // Being painted on plotWorker, the plot goes on screen once the sections
+    // beside it are painted too (none of them reaches into it).
+    if (plotWorker.isRunning())
+        return;
 
     {
         const juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (plotClip);
+        beginPlot (g);
+        paintPlot (plot.direct ? *plotGraphics : g);
+    }
 
-        if (! plotWorker.isRunning())
-        {
-            beginPlot (g);
-            paintPlot (plot.direct ? *plotGraphics : g);
-        }
+    showPlot (g);
+}
 
+void KelvaPanel::showPlot (juce::Graphics& g)
+{
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (plotClip);
         endPlot (g);
     }
 
     paintPlotMarks (g);
-    paintResponseReadouts (g);
 }
 
 void KelvaPanel::paintResponseHeader (juce::Graphics& g) const
