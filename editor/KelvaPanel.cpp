@@ -520,32 +520,47 @@ void KelvaPanel::paintKnobShadows (juce::Graphics& g)
     if (! (s == knobShadowScale) || knobShadowCache.getWidth() != w || knobShadowCache.getHeight() != h)
     {
         knobShadowCache = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        knobShadowArea.clear();
 
         juce::Graphics cache (knobShadowCache);
         cache.addTransform (juce::AffineTransform::scale (s));
 
         const auto& shadow = skin::GraphiteKnobLookAndFeel::shadowImage (false);
 
+        // Outside the shadows' squares (grown past the filtered draw's reach) the cache is clear.
+        const auto addArea = [this] (juce::Rectangle<float> square)
+        {
+            knobShadowArea.add (square.expanded (2.0f).getSmallestIntegerContainer());
+        };
+
         for (const auto& box : panel_layout::shadowedKnobs)
         {
             const auto bounds = box.toRectangle().toFloat();
             const auto r = juce::jmin (bounds.getWidth(), bounds.getHeight()) / 2.0f - 3.8f;
             const auto size = 4.5f * r;
+            const auto square = juce::Rectangle<float> (size, size).withCentre (bounds.getCentre());
 
             const juce::Graphics::ScopedSaveState saved (cache);
             cache.setOpacity (1.0f);
             cache.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-            vensa::drawImageFiltered (cache, shadow, juce::Rectangle<float> (size, size).withCentre (bounds.getCentre()));
+            vensa::drawImageFiltered (cache, shadow, square);
+            addArea (square);
         }
 
-        drawKnobShadow (cache, panel_layout::cutoff.centre(), 43.907036f, true);
+        const auto cutoffRadius = 43.907036f;
+        drawKnobShadow (cache, panel_layout::cutoff.centre(), cutoffRadius, true);
+        addArea (juce::Rectangle<float> (4.5f * cutoffRadius, 4.5f * cutoffRadius).withCentre (panel_layout::cutoff.centre()));
         knobShadowScale = s;
 
         if (paintTrace != nullptr)
             ++paintTrace->knobShadowRenders;
     }
 
-    g.drawImageTransformed (knobShadowCache, juce::AffineTransform::scale (1.0f / s));
+    // Blending the cache's clear pixels would change nothing: only its shadows are drawn.
+    const juce::Graphics::ScopedSaveState saved (g);
+
+    if (g.reduceClipRegion (knobShadowArea))
+        g.drawImageTransformed (knobShadowCache, juce::AffineTransform::scale (1.0f / s));
 }
 
 void KelvaPanel::paintTilt (juce::Graphics& g) const

@@ -200,6 +200,7 @@ public:
     juce::Image bevelRingImage;                     // 544 x 544, 4 px per unit
     juce::Image knobShadowCache;                    // all knob shadows at device resolution
     float knobShadowScale = 0.0f;                   // its pixel scale; 0 before the first paint
+    juce::RectangleList<int> knobShadowArea;        // where it holds a shadow (design units)
 
     EmbossedImage footerWordmark;
     RefractionVisual refraction;
