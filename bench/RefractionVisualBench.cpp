@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "editor/KelvaPanel.h"
-#include "editor/RefractionVisual.h"
+#include "editor/panel/KelvaPanel.h"
+#include "editor/render/RefractionVisual.h"
 #include "plugin/KelvaProcessor.h"
 
 #include <juce_events/juce_events.h>

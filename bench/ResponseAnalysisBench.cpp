@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "editor/ResponseAnalysis.h"
+#include "editor/sections/ResponseAnalysis.h"
 
 // One recomputation of the displays' analysis, as a paint triggers it when the
 // band moves (the shimmer moves it on most paints): the band alternates between

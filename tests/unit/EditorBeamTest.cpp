@@ -1,6 +1,6 @@
 #include "EditorPanelTestSupport.h"
 
-#include "editor/BeamSection.h"
+#include "editor/sections/BeamSection.h"
 
 #include <cmath>
 #include <limits>

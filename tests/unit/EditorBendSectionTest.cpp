@@ -1,5 +1,5 @@
-#include "editor/BendSection.h"
-#include "editor/ControlPainters.h"
+#include "editor/sections/BendSection.h"
+#include "editor/sections/ControlPainters.h"
 #include "lookandfeel/FilteredImageDraw.h"
 #include "unit/EditorPanelTestSupport.h"
 

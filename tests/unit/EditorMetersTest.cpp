@@ -1,6 +1,6 @@
 #include "EditorPanelTestSupport.h"
 
-#include "editor/LevelMeters.h"
+#include "editor/sections/LevelMeters.h"
 
 #include <cmath>
 #include <limits>

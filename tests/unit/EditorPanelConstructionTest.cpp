@@ -1,7 +1,7 @@
 #include "EditorPanelTestSupport.h"
 
-#include "editor/BevelRing.h"
-#include "editor/ControlPainters.h"
+#include "editor/render/BevelRing.h"
+#include "editor/sections/ControlPainters.h"
 
 #include <cmath>
 #include <functional>

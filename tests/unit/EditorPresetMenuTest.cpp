@@ -2,7 +2,7 @@
 #include "EditorWindowTestSupport.h"
 #include "StatePresetTestSupport.h"
 
-#include "editor/PresetMenu.h"
+#include "editor/presets/PresetMenu.h"
 #include "state/PresetFileReader.h"
 #include "state/PresetFiles.h"
 

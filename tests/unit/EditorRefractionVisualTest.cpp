@@ -1,4 +1,4 @@
-#include "editor/RefractionVisual.h"
+#include "editor/render/RefractionVisual.h"
 #include "unit/EditorPanelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "LookAndFeelTestImage.h"
 
-#include "editor/ReliefRenderers.h"
+#include "editor/render/ReliefRenderers.h"
 
 #include <gtest/gtest.h>
 

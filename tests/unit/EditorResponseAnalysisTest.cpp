@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/ResponseAnalysis.h"
+#include "editor/sections/ResponseAnalysis.h"
 
 #include <algorithm>
 #include <cmath>

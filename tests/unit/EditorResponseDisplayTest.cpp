@@ -1,6 +1,6 @@
 #include "EditorPanelTestSupport.h"
 
-#include "editor/ResponseDisplay.h"
+#include "editor/sections/ResponseDisplay.h"
 #include "lookandfeel/Palette.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "LookAndFeelTestImage.h"
 
-#include "editor/BandSprites.h"
-#include "editor/ProceduralTextures.h"
+#include "editor/render/BandSprites.h"
+#include "editor/render/ProceduralTextures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "EditorPanelTestSupport.h"
 
-#include "editor/LogoLayer.h"
+#include "editor/render/LogoLayer.h"
 #include "lookandfeel/FilteredImageDraw.h"
-#include "editor/TopBar.h"
+#include "editor/sections/TopBar.h"
 #include "lookandfeel/Palette.h"
 
 #include <cmath>

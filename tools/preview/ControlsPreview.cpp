@@ -1,9 +1,9 @@
 #include "ControlsPreview.h"
 #include "PreviewOutput.h"
 
-#include "editor/ControlPainters.h"
-#include "editor/KelvaPanel.h"
-#include "editor/PanelLayout.h"
+#include "editor/sections/ControlPainters.h"
+#include "editor/panel/KelvaPanel.h"
+#include "editor/panel/PanelLayout.h"
 #include "plugin/KelvaProcessor.h"
 #include "plugin/ParameterIds.h"
 

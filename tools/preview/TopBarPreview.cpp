@@ -1,8 +1,8 @@
 #include "TopBarPreview.h"
 
 #include "PreviewOutput.h"
-#include "editor/KelvaPanel.h"
-#include "editor/TopBar.h"
+#include "editor/panel/KelvaPanel.h"
+#include "editor/sections/TopBar.h"
 #include "plugin/KelvaProcessor.h"
 
 namespace kelva_preview
