@@ -18,14 +18,6 @@
 class KelvaProcessor;
 
 //==============================================================================
-/** One step of a meter channel's ballistics: magnitude x arrived during a tick
-    of t seconds. The bar falls at 24 dB/s, the peak holds for 1 s and then falls
-    at 12 dB/s, the clip light holds for 1.5 s. Non-finite or negative x and t
-    count as 0.
-*/
-void stepMeter (MeterState& meter, float x, float t) noexcept;
-
-//==============================================================================
 /** The plug-in's editor window.
 
     It owns the panel, which paints everything on the 495 x 457 canvas, lays the

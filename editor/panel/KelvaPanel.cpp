@@ -83,9 +83,9 @@ KelvaPanel::KelvaPanel (KelvaProcessor& p, const PanelResourceLookup& lookup)
     // The first editor of the process builds the big knob's frames here, not in its first paint.
     skin::graphite::SculptedTimeKnob::shared();
 
-    bevelRingImage = makeBevelRingImage();
-    tallCapsuleImage = makeTallCapsuleTexture();
-    wideCapsuleImage = makeWideCapsuleTexture();
+    bevelRingImage = kelva_ui::makeBevelRingImage();
+    tallCapsuleImage = kelva_ui::makeTallCapsuleTexture();
+    wideCapsuleImage = kelva_ui::makeWideCapsuleTexture();
 
     leverDrawable = panel_resources::loadDrawable (lookup, panel_resources::lever);
 
@@ -94,7 +94,7 @@ KelvaPanel::KelvaPanel (KelvaProcessor& p, const PanelResourceLookup& lookup)
     const auto wordmarkCentre = wordmarkPath.getBounds().getCentre();
     wordmarkPath.applyTransform (juce::AffineTransform::translation (247.5f - wordmarkCentre.x, 445.0f - wordmarkCentre.y));
 
-    renderEmbossedPath (footerWordmark, wordmarkPath, backgroundImage, canvasArea, 3, true);
+    kelva_ui::renderEmbossedPath (footerWordmark, wordmarkPath, backgroundImage, canvasArea, 3, true);
 
     undoIconPath = outlineOf (panel_resources::loadDrawable (lookup, panel_resources::undoIcon));
     saveIconPath = outlineOf (panel_resources::loadDrawable (lookup, panel_resources::saveIcon));
@@ -241,13 +241,13 @@ RefractionBand KelvaPanel::computeRefractionBand() const
 
 RefractionBand KelvaPanel::refractionBandFor (float offset) const
 {
-    return ::computeRefractionBand (plainValue (ParameterIds::cutoff), plainValue (ParameterIds::spread), plainValue (ParameterIds::tilt),
+    return kelva_ui::computeRefractionBand (plainValue (ParameterIds::cutoff), plainValue (ParameterIds::spread), plainValue (ParameterIds::tilt),
                                     processor.displaySampleRate.load (std::memory_order_relaxed), offset);
 }
 
 std::complex<double> KelvaPanel::evaluateFilterResponse (double frequency, double sampleRate) const
 {
-    return ::evaluateFilterResponse (frequency, sampleRate, plainValue (ParameterIds::cutoff), plainValue (ParameterIds::res),
+    return kelva_ui::evaluateFilterResponse (frequency, sampleRate, plainValue (ParameterIds::cutoff), plainValue (ParameterIds::res),
                                      plainValue (ParameterIds::mode), plainValue (ParameterIds::slope));
 }
 
@@ -391,7 +391,7 @@ void KelvaPanel::paintSlopeSwitch (juce::Graphics& g) const
         g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
 
         const auto left = plainValue (ParameterIds::slope) < 0.5f;
-        drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *leverDrawable, wideCapsuleImage, left ? 1.0f : 0.0f, left,
+        kelva_ui::drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *leverDrawable, wideCapsuleImage, left ? 1.0f : 0.0f, left,
                           "12", "24", getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f), textColour,
                           mutedColour);
     }
@@ -462,11 +462,11 @@ void KelvaPanel::paintLevelMeter (juce::Graphics& g, CachedLayer& housingLayer, 
 {
     housingLayer.draw (g, housing, 1, [this, meter, &meters, scaleOnRight] (juce::Graphics& lg)
     {
-        drawMeterHousingAndScale (lg, meter, scaleOnRight, getPanelFontLegacyMetrics (10.0f));
-        drawMeterLeds (lg, meter, meters, vensa::palette::outputAccent, 0);
+        kelva_ui::drawMeterHousingAndScale (lg, meter, scaleOnRight, getPanelFontLegacyMetrics (10.0f));
+        kelva_ui::drawMeterLeds (lg, meter, meters, vensa::palette::outputAccent, 0);
     });
 
-    drawMeterLeds (g, meter, meters, vensa::palette::outputAccent, 1);
+    kelva_ui::drawMeterLeds (g, meter, meters, vensa::palette::outputAccent, 1);
 }
 
 void KelvaPanel::paintRefractionImage (juce::Graphics& g, float offset)
@@ -477,7 +477,7 @@ void KelvaPanel::paintRefractionImage (juce::Graphics& g, float offset)
         return;
 
     const std::array<float, 4> key { fan, plainValue (ParameterIds::tilt), plainValue (ParameterIds::spread),
-                                     quantiseShimmerOffset (offset) };
+                                     kelva_ui::quantiseShimmerOffset (offset) };
 
     bool changed = false;
     for (size_t i = 0; i < key.size(); ++i)
@@ -529,7 +529,7 @@ void KelvaPanel::paintKnobShadows (juce::Graphics& g)
             vensa::drawImageFiltered (cache, shadow, juce::Rectangle<float> (size, size).withCentre (bounds.getCentre()));
         }
 
-        drawKnobShadow (cache, panel_layout::cutoff.centre(), 43.907036f, true);
+        kelva_ui::drawKnobShadow (cache, panel_layout::cutoff.centre(), 43.907036f, true);
         knobShadowScale = s;
 
         if (paintTrace != nullptr)

@@ -60,7 +60,7 @@ int DialogTracker::getNumOpen() const
 }
 
 //==============================================================================
-juce::PopupMenu buildPresetMenu (const juce::Array<juce::File>& files)
+juce::PopupMenu kelva_ui::buildPresetMenu (const juce::Array<juce::File>& files)
 {
     juce::PopupMenu menu;
     menu.addItem (1, "INIT", true, false);
@@ -205,7 +205,7 @@ void KelvaPresetWindows::showPresetMenu()
     panel.repaint();
 
     const auto files = listPresetFiles();
-    auto menu = buildPresetMenu (files);
+    auto menu = kelva_ui::buildPresetMenu (files);
     menu.setLookAndFeel (&editor.getMenuStyle());
     menu.showMenuAsync (menuOptions(), makeMenuHandler (files));
 

@@ -9,11 +9,11 @@ BandSprites BandSprites::render()
 {
     BandSprites sprites;
     for (int i = 0; i < count; ++i)
-        sprites.images[(size_t) i] = makeBandSpriteImage (i);
+        sprites.images[(size_t) i] = kelva_ui::makeBandSpriteImage (i);
     return sprites;
 }
 
-juce::Image makeBandSpriteImage (int index)
+juce::Image kelva_ui::makeBandSpriteImage (int index)
 {
     const int k = std::clamp (index, 0, BandSprites::count - 1);
     const float p = 0.3f + 0.065f * (float) k;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-juce::Image makeBevelRingImage()
+juce::Image kelva_ui::makeBevelRingImage()
 {
     constexpr int size = 544;
     constexpr float innerRadius = 43.8f, outerRadius = 68.0f;

@@ -142,7 +142,7 @@ LogoLayer::LogoLayer (const juce::XmlElement& logoSvg, const juce::Image& logoPi
     for (const auto& part : subtitle)
         relief.addPath (part, juce::AffineTransform::translation (subtitleOffsetX, 0.0f));
 
-    renderEmbossedPath (wordmarkRelief, relief, background, backgroundArea, 3, false);
+    kelva_ui::renderEmbossedPath (wordmarkRelief, relief, background, backgroundArea, 3, false);
 
     const auto keyed = keyPicture (logoPicture);
 
@@ -151,7 +151,7 @@ LogoLayer::LogoLayer (const juce::XmlElement& logoSvg, const juce::Image& logoPi
         const auto picture = keyed.keyed.getClippedImage (keyed.box);
         const auto accentArea = accent.getBounds();
 
-        renderIconShadow (iconShadow, picture, accentArea.transformedBy (placement), vensa::palette::logoShadowTint);
+        kelva_ui::renderIconShadow (iconShadow, picture, accentArea.transformedBy (placement), vensa::palette::logoShadowTint);
         drawAccentPicture (accentImage, picture, accentArea, paddedBounds);
     }
 

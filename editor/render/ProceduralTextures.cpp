@@ -97,5 +97,5 @@ namespace
     }
 }
 
-juce::Image makeWideCapsuleTexture() { return renderCapsule (false); }
-juce::Image makeTallCapsuleTexture() { return renderCapsule (true); }
+juce::Image kelva_ui::makeWideCapsuleTexture() { return renderCapsule (false); }
+juce::Image kelva_ui::makeTallCapsuleTexture() { return renderCapsule (true); }

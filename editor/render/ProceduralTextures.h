@@ -8,9 +8,12 @@
     images; painters shrink them a lot, so draw them with vensa::drawImageFiltered.
 */
 
-/** 606 x 342: the capsule lying on its side (switch lever caps). */
-juce::Image makeWideCapsuleTexture();
+namespace kelva_ui
+{
+    /** 606 x 342: the capsule lying on its side (switch lever caps). */
+    juce::Image makeWideCapsuleTexture();
 
-/** 342 x 606: the capsule standing upright (slider, fader and selector thumbs,
-    the Bend handle). Not the wide one rotated: the light stays at the upper left. */
-juce::Image makeTallCapsuleTexture();
+    /** 342 x 606: the capsule standing upright (slider, fader and selector thumbs,
+        the Bend handle). Not the wide one rotated: the light stays at the upper left. */
+    juce::Image makeTallCapsuleTexture();
+}

@@ -130,7 +130,7 @@ namespace
 }
 
 //==============================================================================
-BeamGeometry makeBeamGeometry (float bend, float tilt, float spread, float phase) noexcept
+BeamGeometry kelva_ui::makeBeamGeometry (float bend, float tilt, float spread, float phase) noexcept
 {
     const auto b = std::clamp (bend, 0.0f, 1.0f);
     const auto angle = -0.22f * tilt;
@@ -147,7 +147,7 @@ BeamGeometry makeBeamGeometry (float bend, float tilt, float spread, float phase
     return geometry;
 }
 
-juce::Colour sampleSpectrum (const BeamGeometry& G, float x, float y) noexcept
+juce::Colour kelva_ui::sampleSpectrum (const BeamGeometry& G, float x, float y) noexcept
 {
     const auto t = spectrumTerms (G, x, y);
 
@@ -157,18 +157,18 @@ juce::Colour sampleSpectrum (const BeamGeometry& G, float x, float y) noexcept
     return t.hue.withAlpha (unitAlpha (spectrumAlpha (t.P, t.s1, t.s2, G)));
 }
 
-float thumbCentreX (float tilt) noexcept
+float kelva_ui::thumbCentreX (float tilt) noexcept
 {
     return 416.8f + 19.2f * (tilt + 1.0f);
 }
 
-std::array<RefractionOccluder, 4> refractionOccluders (float tilt) noexcept
+std::array<RefractionOccluder, 4> kelva_ui::refractionOccluders (float tilt) noexcept
 {
     return { { { 436.0f, 254.0f, 14.2f }, { 410.0f, 309.0f, 14.2f }, { 462.0f, 309.0f, 14.2f },
                { thumbCentreX (tilt), 202.0f, 6.25f } } };
 }
 
-float quantiseShimmerOffset (float offset) noexcept
+float kelva_ui::quantiseShimmerOffset (float offset) noexcept
 {
     return std::round (120.0f * offset) / 120.0f;
 }
@@ -234,8 +234,8 @@ void RefractionVisual::drawLens (juce::Graphics& g) const
 void RefractionVisual::buildFanTable (float fan, float tilt, float spread)
 {
     const int W = refractionImage.getWidth(), H = refractionImage.getHeight();
-    const auto G = makeBeamGeometry (fan, tilt, spread, 0.0f);
-    const auto occluders = refractionOccluders (tilt);
+    const auto G = kelva_ui::makeBeamGeometry (fan, tilt, spread, 0.0f);
+    const auto occluders = kelva_ui::refractionOccluders (tilt);
     const auto s = std::sqrt (fan);
 
     fanTable.resize ((size_t) W * (size_t) H);
@@ -285,7 +285,7 @@ void RefractionVisual::renderRefractionImage (float fan, float tilt, float sprea
         || fanTable.size() != (size_t) W * (size_t) H)
         buildFanTable (fan, tilt, spread);
 
-    const auto G = makeBeamGeometry (fan, tilt, spread, phase);
+    const auto G = kelva_ui::makeBeamGeometry (fan, tilt, spread, phase);
 
     {
         juce::Image::BitmapData pixels (refractionImage, juce::Image::BitmapData::readWrite);
@@ -391,8 +391,8 @@ void RefractionVisual::drawRefractionImage (juce::Graphics& g) const
 //==============================================================================
 void RefractionVisual::buildOverlayCells (float amount, float tilt, float spread) const
 {
-    const auto G = makeBeamGeometry (amount, tilt, spread, 0.0f);
-    const auto occluders = refractionOccluders (tilt);
+    const auto G = kelva_ui::makeBeamGeometry (amount, tilt, spread, 0.0f);
+    const auto occluders = kelva_ui::refractionOccluders (tilt);
 
     ringCells.clear();
 
@@ -452,7 +452,7 @@ void RefractionVisual::paintSpectrumOverlay (juce::Graphics& g, float amount, fl
     if (! (overlayKey[0] == amount && overlayKey[1] == tilt && overlayKey[2] == spread))
         buildOverlayCells (amount, tilt, spread);
 
-    const auto G = makeBeamGeometry (amount, tilt, spread, finiteOr (quantiseShimmerOffset (o), 0.0f));
+    const auto G = kelva_ui::makeBeamGeometry (amount, tilt, spread, finiteOr (kelva_ui::quantiseShimmerOffset (o), 0.0f));
 
     for (const auto& c : ringCells)
     {
@@ -477,10 +477,10 @@ void RefractionVisual::paintSpectrumOverlay (juce::Graphics& g, float amount, fl
         }
     }
 
-    drawPrismThumb (g, tilt, G);
+    kelva_ui::drawPrismThumb (g, tilt, G);
 }
 
-void drawPrismThumb (juce::Graphics& g, float tilt, const BeamGeometry& G)
+void kelva_ui::drawPrismThumb (juce::Graphics& g, float tilt, const BeamGeometry& G)
 {
     const auto X = thumbCentreX (tilt);
 

@@ -159,8 +159,8 @@ namespace
                 for (int x = 0; x < W; ++x)
                     (data.getPixelColour (x, y).getAlpha() >= 128 ? toInside : toOutside)[grid.index (x, y)] = 0.0f;
         }
-        chamferDistanceTransform (toOutside, W, H);
-        chamferDistanceTransform (toInside, W, H);
+        kelva_ui::chamferDistanceTransform (toOutside, W, H);
+        kelva_ui::chamferDistanceTransform (toInside, W, H);
 
         const auto n = grid.size();
         ReliefField relief { std::vector<float> (n), std::vector<float> (n), std::vector<bool> (n) };
@@ -304,7 +304,7 @@ namespace
     }
 }
 
-void chamferDistanceTransform (std::vector<float>& field, int width, int height)
+void kelva_ui::chamferDistanceTransform (std::vector<float>& field, int width, int height)
 {
     if (width < 1 || height < 1 || field.size() != (size_t) width * (size_t) height)
         return;
@@ -337,7 +337,7 @@ void chamferDistanceTransform (std::vector<float>& field, int width, int height)
         }
 }
 
-std::vector<float> blurField (const std::vector<float>& field, float sigma, float scale, int width, int height)
+std::vector<float> kelva_ui::blurField (const std::vector<float>& field, float sigma, float scale, int width, int height)
 {
     if (width < 1 || height < 1 || field.size() != (size_t) width * (size_t) height)
         return {};
@@ -389,7 +389,7 @@ std::vector<float> blurField (const std::vector<float>& field, float sigma, floa
     return result;
 }
 
-void renderEmbossedPath (EmbossedImage& out, const juce::Path& outline, const juce::Image& background,
+void kelva_ui::renderEmbossedPath (EmbossedImage& out, const juce::Path& outline, const juce::Image& background,
                          juce::Rectangle<float> backgroundArea, int preset, bool boldTail)
 {
     out.image = {};
@@ -423,7 +423,7 @@ void renderEmbossedPath (EmbossedImage& out, const juce::Path& outline, const ju
     out.image = shadeRelief (grid, relief, alphaField (mask), c, background, backgroundArea);
 }
 
-void renderIconShadow (EmbossedImage& out, const juce::Image& icon, juce::Rectangle<float> iconArea, juce::Colour tint)
+void kelva_ui::renderIconShadow (EmbossedImage& out, const juce::Image& icon, juce::Rectangle<float> iconArea, juce::Colour tint)
 {
     out.image = {};
 

@@ -50,7 +50,7 @@ namespace
         const juce::Graphics::ScopedSaveState saved (g);
         g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
 
-        drawSlotWell (g, { 2.8f, 1.3f, 15.0f, 61.5f });
+        kelva_ui::drawSlotWell (g, { 2.8f, 1.3f, 15.0f, 61.5f });
 
         const auto ty = 18.4f * (float) mode + 3.5f;
 
@@ -115,7 +115,7 @@ namespace
         g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
 
         if (panel.leverDrawable != nullptr)
-            drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *panel.leverDrawable, panel.wideCapsuleImage, external ? 0.0f : 1.0f,
+            kelva_ui::drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *panel.leverDrawable, panel.wideCapsuleImage, external ? 0.0f : 1.0f,
                               ! external, {}, {}, panel.getPanelFont (7.5f), lit, dim);
 
         panel.drawTextLegacyMetrics (g, "INT", { -14.15f, 2.5f, 24.0f, 9.0f }, 7.5f, external ? dim : lit,
@@ -157,7 +157,7 @@ void beam_section::paintSource (const KelvaPanel& panel, juce::Graphics& g, bool
     if (pressed)
         g.addTransform (juce::AffineTransform::translation (0.0f, 0.35f));
 
-    drawToggleButton (g, { 150.3f, 355.5f }, panel.plainValue (ParameterIds::beamSourceAudio) > 0.5f ? 1.0f : 0.0f,
+    kelva_ui::drawToggleButton (g, { 150.3f, 355.5f }, panel.plainValue (ParameterIds::beamSourceAudio) > 0.5f ? 1.0f : 0.0f,
                       panel.accentColour);
 }
 
@@ -205,7 +205,7 @@ void KelvaPanel::paintBeamSection (juce::Graphics& g)
 }
 
 //==============================================================================
-void drawToggleButton (juce::Graphics& g, juce::Point<float> c, float lit, juce::Colour colour)
+void kelva_ui::drawToggleButton (juce::Graphics& g, juce::Point<float> c, float lit, juce::Colour colour)
 {
     const auto x0 = c.x - 8.0f, y0 = c.y - 8.0f;
     const juce::Graphics::ScopedSaveState saved (g);
@@ -231,7 +231,7 @@ void drawToggleButton (juce::Graphics& g, juce::Point<float> c, float lit, juce:
     drawIndicatorLamp (g, c, 3.6f, lit, colour);
 }
 
-void drawIndicatorLamp (juce::Graphics& g, juce::Point<float> c, float r, float lit, juce::Colour colour)
+void kelva_ui::drawIndicatorLamp (juce::Graphics& g, juce::Point<float> c, float r, float lit, juce::Colour colour)
 {
     const auto L = std::isnan (lit) ? 0.0f : juce::jlimit (0.0f, 1.0f, lit);
     const auto d = 2.0f * r;

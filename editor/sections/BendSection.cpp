@@ -114,17 +114,17 @@ namespace
 }
 
 //==============================================================================
-float bendHandleAngle (float normalisedValue, float sweep, float centreAngle) noexcept
+float kelva_ui::bendHandleAngle (float normalisedValue, float sweep, float centreAngle) noexcept
 {
     return centreAngle - sweep / 2.0f + sweep * paintableProportion (normalisedValue);
 }
 
-float bendBandOffset (float lo, float hi, float cutoff) noexcept
+float kelva_ui::bendBandOffset (float lo, float hi, float cutoff) noexcept
 {
     return finiteOr (std::log2 (std::sqrt (lo * hi) / cutoff), 0.0f);
 }
 
-juce::String bendReadoutText (float fan)
+juce::String kelva_ui::bendReadoutText (float fan)
 {
     return formatBendPercent (finiteOr (fan, 0.0f), true);
 }
@@ -139,10 +139,10 @@ void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
     const auto fan = finiteOr (rawFan, 0.0f);
     const auto n = normalisedValue (ParameterIds::fan);
 
-    const auto handleAngle = bendHandleAngle (n, bendSweep, bendCentreAngle);
-    const auto sigma = 4.712f * paintableProportion (n) - 2.356f;
+    const auto handleAngle = kelva_ui::bendHandleAngle (n, bendSweep, bendCentreAngle);
+    const auto sigma = 4.712f * kelva_ui::paintableProportion (n) - 2.356f;
     const auto band = refractionBandFor (offset);
-    const auto beta = bendBandOffset (band.lo, band.hi, plainValue (ParameterIds::cutoff));
+    const auto beta = kelva_ui::bendBandOffset (band.lo, band.hi, plainValue (ParameterIds::cutoff));
 
     // Shifted first, then turned about the lens centre, inside an upright box
     // round the turned crystal. Set before the turn, the box keeps the clip a
@@ -155,7 +155,7 @@ void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
         lg.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     };
 
-    drawBandSprites (bandSprites, g, amount, sigma, beta);
+    kelva_ui::drawBandSprites (bandSprites, g, amount, sigma, beta);
 
     // Everything from here on but the glints moves only with the controls.
     bendLensLayer.draw (g, { 264.0f, 176.0f, 140.0f, 140.0f }, layerKey (fan, bypassed), [&] (juce::Graphics& lg)
@@ -174,7 +174,7 @@ void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
         lg.setColour (vensa::palette::lensFloor);
         lg.fillEllipse (289.0f, 201.0f, 90.0f, 90.0f);
 
-        drawLensRim (lg, bypassed ? 0.0f : fan);
+        kelva_ui::drawLensRim (lg, bypassed ? 0.0f : fan);
 
         const juce::Graphics::ScopedSaveState saved (lg);
         enterLens (lg);
@@ -191,15 +191,15 @@ void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
 
     bendArcLayer.draw (g, { 266.0f, 182.0f, 62.0f, 128.0f }, layerKey (n, amount > 0.0f), [&] (juce::Graphics& lg)
     {
-        drawBendArc (lg, bendSweep, handleAngle, amount, bendTrackWidth, bendCentreAngle);
-        drawBendHandle (lg, tallCapsuleImage, handleAngle);
+        kelva_ui::drawBendArc (lg, bendSweep, handleAngle, amount, bendTrackWidth, bendCentreAngle);
+        kelva_ui::drawBendHandle (lg, tallCapsuleImage, handleAngle);
     });
 
     const auto a = unitClamp (amount);
     bendLabelLayer.draw (g, { 302.0f, 230.0f, 64.0f, 32.0f }, layerKey (a, false),
                          [&] (juce::Graphics& lg) { paintBendLabel (lg, a); });
 
-    const auto text = bendReadoutText (rawFan);
+    const auto text = kelva_ui::bendReadoutText (rawFan);
     bendReadoutLayer.draw (g, { 304.0f, 300.0f, 60.0f, 30.0f }, CachedLayer::textKey (text, ! bypassed),
                            [&] (juce::Graphics& lg) { paintBendReadout (lg, text, ! bypassed); });
 }
@@ -240,7 +240,7 @@ void KelvaPanel::paintBendLabel (juce::Graphics& g, float amount) const
 
 void KelvaPanel::paintBendReadout (juce::Graphics& g) const
 {
-    paintBendReadout (g, bendReadoutText (plainValue (ParameterIds::fan)), ! isBypassed());
+    paintBendReadout (g, kelva_ui::bendReadoutText (plainValue (ParameterIds::fan)), ! isBypassed());
 }
 
 void KelvaPanel::paintBendReadout (juce::Graphics& g, const juce::String& readout, bool active) const
@@ -312,12 +312,12 @@ void KelvaPanel::paintBendReadout (juce::Graphics& g, const juce::String& readou
         g.fillPath (highlight);
     }
 
-    drawInsetShadow (g, bezel, 9.0f, 0.45f);
-    drawBevelOutline (g, bezel, 9.0f, vensa::palette::bezelOutline);
+    kelva_ui::drawInsetShadow (g, bezel, 9.0f, 0.45f);
+    kelva_ui::drawBevelOutline (g, bezel, 9.0f, vensa::palette::bezelOutline);
 }
 
 //==============================================================================
-void drawBandSprites (const BandSprites& sprites, juce::Graphics& g, float amount, float sigma, float beta)
+void kelva_ui::drawBandSprites (const BandSprites& sprites, juce::Graphics& g, float amount, float sigma, float beta)
 {
     if (! (amount > 0.0f) || ! std::isfinite (amount) || ! std::isfinite (sigma) || ! std::isfinite (beta))
         return;
@@ -349,7 +349,7 @@ void drawBandSprites (const BandSprites& sprites, juce::Graphics& g, float amoun
     }
 }
 
-void drawLensRim (juce::Graphics& g, float amount)
+void kelva_ui::drawLensRim (juce::Graphics& g, float amount)
 {
     const juce::Graphics::ScopedSaveState saved (g);
 
@@ -381,7 +381,7 @@ void drawLensRim (juce::Graphics& g, float amount)
     }
 }
 
-void drawBendArc (juce::Graphics& g, float sweep, float handleAngle, float amount, float w, float centreAngle)
+void kelva_ui::drawBendArc (juce::Graphics& g, float sweep, float handleAngle, float amount, float w, float centreAngle)
 {
     const juce::Graphics::ScopedSaveState saved (g);
 
@@ -417,7 +417,7 @@ void drawBendArc (juce::Graphics& g, float sweep, float handleAngle, float amoun
     g.strokePath (value, glowStroke (0.48f));
 }
 
-void drawBendHandle (juce::Graphics& g, const juce::Image& tallCapsule, float handleAngle)
+void kelva_ui::drawBendHandle (juce::Graphics& g, const juce::Image& tallCapsule, float handleAngle)
 {
     if (! std::isfinite (handleAngle))
         return;

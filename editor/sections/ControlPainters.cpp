@@ -36,7 +36,7 @@ namespace
 
     float cutoffAngle (float normalisedValue) noexcept
     {
-        return cutoffSweep * paintableProportion (normalisedValue) + cutoffStartAngle;
+        return cutoffSweep * kelva_ui::paintableProportion (normalisedValue) + cutoffStartAngle;
     }
 
     void drawThumb (juce::Graphics& g, const juce::Image& capsule, juce::Rectangle<float> shadow,
@@ -60,8 +60,8 @@ namespace
 
     void strokeValueLine (juce::Graphics& g, const juce::Path& line, juce::Colour colour)
     {
-        strokeNeonPath (g, line, colour);
-        strokeSoftGlow (g, line, colour);
+        kelva_ui::strokeNeonPath (g, line, colour);
+        kelva_ui::strokeSoftGlow (g, line, colour);
     }
 
     void drawSwitchLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, bool selected,
@@ -76,7 +76,7 @@ namespace
 
         if (selected)
         {
-            const auto glow = switchCaptionGlowColour (lit);
+            const auto glow = kelva_ui::switchCaptionGlowColour (lit);
 
             constexpr std::pair<float, float> strokes[] = { { 1.6f, 0.03f }, { 0.85f, 0.07f }, { 0.4f, 0.14f } };
 
@@ -93,17 +93,17 @@ namespace
 }
 
 //==============================================================================
-float paintableProportion (float normalisedValue) noexcept
+float kelva_ui::paintableProportion (float normalisedValue) noexcept
 {
     return std::isfinite (normalisedValue) ? juce::jlimit (0.0f, 1.0f, normalisedValue) : 0.0f;
 }
 
-int cutoffKnobFrameIndex (float normalisedValue) noexcept
+int kelva_ui::cutoffKnobFrameIndex (float normalisedValue) noexcept
 {
     return veltrin::knob::frameIndexForAngle ((double) cutoffAngle (normalisedValue));
 }
 
-juce::Colour switchCaptionGlowColour (juce::Colour litColour)
+juce::Colour kelva_ui::switchCaptionGlowColour (juce::Colour litColour)
 {
     return litColour.getFloatBlue() > 0.9f * litColour.getFloatRed() ? litColour : kelva_ui::glowAmber;
 }
@@ -112,7 +112,7 @@ juce::Colour switchCaptionGlowColour (juce::Colour litColour)
 void KelvaPanel::drawKnob (juce::Graphics& g, const juce::String& parameterId, juce::Rectangle<int> b,
                            const juce::String& caption, float captionY, bool gainStyle, bool captionLit)
 {
-    const auto n = paintableProportion (normalisedValue (parameterId));
+    const auto n = kelva_ui::paintableProportion (normalisedValue (parameterId));
 
     (gainStyle ? gainKnobLook : knobLook).drawRotarySlider (g, b.getX(), b.getY(), b.getWidth(), b.getHeight(), n,
                                                             knobStartAngle, knobEndAngle, knobSlider);
@@ -127,7 +127,7 @@ void KelvaPanel::drawKnob (juce::Graphics& g, const juce::String& parameterId, j
         juce::Path arc;
         arc.addCentredArc ((float) b.getX() + 3.0f + cw / 2.0f, (float) b.getY() + 3.0f + ch / 2.0f, radius, radius,
                            0.0f, knobStartAngle, knobStartAngle + 1.5f * pi * n, true);
-        strokeSoftGlow (g, arc, gainStyle ? vensa::palette::outputAccent : accentColour);
+        kelva_ui::strokeSoftGlow (g, arc, gainStyle ? vensa::palette::outputAccent : accentColour);
     }
 
     drawCaption (g, caption, (float) (b.getX() + b.getWidth() / 2), captionY, 90.0f, captionLit);
@@ -154,7 +154,7 @@ void KelvaPanel::drawCutoffKnob (juce::Graphics& g) const
         const juce::Graphics::ScopedSaveState saved (g);
         g.setOpacity (1.0f);
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        vensa::drawImageFiltered (g, knob->frames[(size_t) cutoffKnobFrameIndex (n)], cutoffFrameArea);
+        vensa::drawImageFiltered (g, knob->frames[(size_t) kelva_ui::cutoffKnobFrameIndex (n)], cutoffFrameArea);
     }
 
     juce::Path arc;
@@ -167,11 +167,11 @@ void KelvaPanel::drawCutoffKnob (juce::Graphics& g) const
 void KelvaPanel::drawHorizontalSlider (juce::Graphics& g, const juce::String& parameterId, float x, float y,
                                        float w) const
 {
-    const auto n = paintableProportion (normalisedValue (parameterId));
+    const auto n = kelva_ui::paintableProportion (normalisedValue (parameterId));
     const auto x0 = x + 5.0f;
     const auto t = x0 + n * (w - 10.0f);
 
-    drawSlotWell (g, { x, y - 4.0f, w, 8.0f });
+    kelva_ui::drawSlotWell (g, { x, y - 4.0f, w, 8.0f });
     strokeValueLine (g, lineBetween (x0, y, t, y), accentColour);
     drawThumb (g, tallCapsuleImage, { t - 6.1f, y - 5.1f, 13.0f, 12.0f }, { t - 6.5f, y - 6.0f, 13.0f, 12.0f });
 
@@ -182,11 +182,11 @@ void KelvaPanel::drawHorizontalSlider (juce::Graphics& g, const juce::String& pa
 void KelvaPanel::drawVerticalFader (juce::Graphics& g, const juce::String& parameterId, float x, float top, float h,
                                     bool enabled) const
 {
-    const auto n = paintableProportion (normalisedValue (parameterId));
+    const auto n = kelva_ui::paintableProportion (normalisedValue (parameterId));
     const auto b0 = top + h - 5.0f;
     const auto t = b0 - n * (h - 10.0f);
 
-    drawSlotWell (g, { x - 4.0f, top, 8.0f, h });
+    kelva_ui::drawSlotWell (g, { x - 4.0f, top, 8.0f, h });
 
     if (enabled)
         strokeValueLine (g, lineBetween (x, b0, x, t), accentColour);
@@ -198,7 +198,7 @@ void KelvaPanel::drawVerticalFader (juce::Graphics& g, const juce::String& param
 }
 
 //==============================================================================
-void drawKnobShadow (juce::Graphics& g, juce::Point<float> centre, float radius, bool profileTwo)
+void kelva_ui::drawKnobShadow (juce::Graphics& g, juce::Point<float> centre, float radius, bool profileTwo)
 {
     const auto side = 4.5f * radius;
 
@@ -209,7 +209,7 @@ void drawKnobShadow (juce::Graphics& g, juce::Point<float> centre, float radius,
                               { centre.x - side / 2.0f, centre.y - side / 2.0f, side, side });
 }
 
-void drawTwoWaySwitch (juce::Graphics& g, juce::Rectangle<int> bounds, const juce::Drawable& lever,
+void kelva_ui::drawTwoWaySwitch (juce::Graphics& g, juce::Rectangle<int> bounds, const juce::Drawable& lever,
                        const juce::Image& leverCap, float leftAmount, bool leftSelected,
                        const juce::String& leftCaption, const juce::String& rightCaption,
                        const juce::Font& captionFont, juce::Colour litColour, juce::Colour dimColour)
@@ -257,7 +257,7 @@ void drawTwoWaySwitch (juce::Graphics& g, juce::Rectangle<int> bounds, const juc
 }
 
 //==============================================================================
-void strokeNeonPath (juce::Graphics& g, const juce::Path& path, juce::Colour c)
+void kelva_ui::strokeNeonPath (juce::Graphics& g, const juce::Path& path, juce::Colour c)
 {
     const auto white = juce::Colours::white;
 
@@ -277,14 +277,14 @@ void strokeNeonPath (juce::Graphics& g, const juce::Path& path, juce::Colour c)
     }
 }
 
-void strokeSoftGlow (juce::Graphics& g, const juce::Path& path, juce::Colour c)
+void kelva_ui::strokeSoftGlow (juce::Graphics& g, const juce::Path& path, juce::Colour c)
 {
     g.setColour (c.withAlpha (0.025f));
     g.strokePath (path, glowStroke (6.4f));
     g.strokePath (path, glowStroke (4.6f));
 }
 
-void drawSlotWell (juce::Graphics& g, juce::Rectangle<float> r)
+void kelva_ui::drawSlotWell (juce::Graphics& g, juce::Rectangle<float> r)
 {
     const auto k = juce::jmin (r.getWidth(), r.getHeight()) / 2.0f;
 
@@ -332,7 +332,7 @@ void drawSlotWell (juce::Graphics& g, juce::Rectangle<float> r)
     g.strokePath (rim, juce::PathStrokeType (0.35f));
 }
 
-void drawInsetShadow (juce::Graphics& g, juce::Rectangle<float> r, float corner, float d)
+void kelva_ui::drawInsetShadow (juce::Graphics& g, juce::Rectangle<float> r, float corner, float d)
 {
     // Every fill below is 0 wide or high then, and the gradients would have no length.
     if (! (d > 0.0f))
@@ -364,7 +364,7 @@ void drawInsetShadow (juce::Graphics& g, juce::Rectangle<float> r, float corner,
     g.fillRect (juce::Rectangle<float> (r.getRight() - 4.0f * d, r.getY(), 4.0f * d, r.getHeight()));
 }
 
-void drawBevelOutline (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour c)
+void kelva_ui::drawBevelOutline (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour c)
 {
     // The gradient runs down r, so it needs a height.
     if (! (r.getHeight() > 0.0f) || ! r.isFinite())
@@ -384,7 +384,7 @@ void drawBevelOutline (juce::Graphics& g, juce::Rectangle<float> r, float corner
     drawRimHighlight (g, q, k, 0.17f, 0.75f);
 }
 
-void drawRimHighlight (juce::Graphics& g, juce::Rectangle<float> q, float k, float a, float t)
+void kelva_ui::drawRimHighlight (juce::Graphics& g, juce::Rectangle<float> q, float k, float a, float t)
 {
     // Without a corner the highlight band, and its gradient, has no height.
     if (! (k > 0.0f))

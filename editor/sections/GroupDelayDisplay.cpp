@@ -113,7 +113,7 @@ void KelvaPanel::paintGroupDelayDisplay (juce::Graphics& g)
         g.setGradientFill (makeBandGradient (gdd::curveLeft, gdd::curveRight, gdd::zeroLineY, 0.14f + 0.12f * f));
         g.fillPath (fill);
 
-        strokeNeonPath (g, curve, accentColour.interpolatedWith (juce::Colours::white, 0.5f * f));
+        kelva_ui::strokeNeonPath (g, curve, accentColour.interpolatedWith (juce::Colours::white, 0.5f * f));
 
         g.setGradientFill (makeBandGradient (gdd::curveLeft, gdd::curveRight, gdd::zeroLineY, 0.85f));
         g.strokePath (curve, juce::PathStrokeType (1.1f));
@@ -137,8 +137,8 @@ void KelvaPanel::paintGroupDelayDisplay (juce::Graphics& g)
     {
         const auto& a = gdd::screenArea;
         vensa::drawSlatPlate (lg, a, screenCorner);
-        drawInsetShadow (lg, a, screenCorner, 1.0f);
-        drawBevelOutline (lg, a, screenCorner, vensa::palette::bezelOutline);
+        kelva_ui::drawInsetShadow (lg, a, screenCorner, 1.0f);
+        kelva_ui::drawBevelOutline (lg, a, screenCorner, vensa::palette::bezelOutline);
     });
 
     layers[2].draw (g, gdd::rulerLayerArea, 1u, [this] (juce::Graphics& lg) { drawFrequencyRuler (lg); });

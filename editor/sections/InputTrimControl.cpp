@@ -41,7 +41,7 @@ namespace
 //==============================================================================
 InputTrimControl::InputTrimControl (juce::AudioProcessorValueTreeState& parameterState, const juce::Font& font)
     : labelFont (font),
-      thumbImage (makeTallCapsuleTexture()),
+      thumbImage (kelva_ui::makeTallCapsuleTexture()),
       state (parameterState)
 {
     setLookAndFeel (&appearance);
@@ -93,7 +93,7 @@ void InputTrimControl::paint (juce::Graphics& g)
     const auto y = thumbCentreY (v);
     const auto white = juce::Colours::white;
 
-    drawSlotWell (g, { 324.5f, 363.0f, 6.0f, 53.0f });
+    kelva_ui::drawSlotWell (g, { 324.5f, 363.0f, 6.0f, 53.0f });
     g.setColour (vensa::palette::trimSlotFill);
     g.fillRoundedRectangle (325.9f, 365.0f, 3.2f, 49.0f, 1.6f);
 

@@ -99,7 +99,7 @@ namespace level_meters
 }
 
 //==============================================================================
-void drawMeterHousingAndScale (juce::Graphics& g, juce::Rectangle<float> r, bool scaleOnRight, const juce::Font& font)
+void kelva_ui::drawMeterHousingAndScale (juce::Graphics& g, juce::Rectangle<float> r, bool scaleOnRight, const juce::Font& font)
 {
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (frameTransform (r));
@@ -150,7 +150,7 @@ void drawMeterHousingAndScale (juce::Graphics& g, juce::Rectangle<float> r, bool
                 juce::Justification::centred, true);
 }
 
-void drawMeterLeds (juce::Graphics& g, juce::Rectangle<float> r, const std::array<MeterState, 2>& m,
+void kelva_ui::drawMeterLeds (juce::Graphics& g, juce::Rectangle<float> r, const std::array<MeterState, 2>& m,
                     juce::Colour c, int mode)
 {
     const auto& segments = grid();

@@ -30,7 +30,7 @@ namespace
 }
 
 //==============================================================================
-RefractionBand computeRefractionBand (float cutoff, float spread, float tilt,
+RefractionBand kelva_ui::computeRefractionBand (float cutoff, float spread, float tilt,
                                       float sampleRate, float shimmerOffset) noexcept
 {
     const auto band = RefractionChain::bandEdges ((double) sampleRate, (double) cutoff, (double) spread,
@@ -38,7 +38,7 @@ RefractionBand computeRefractionBand (float cutoff, float spread, float tilt,
     return { (float) band.lo, (float) band.hi };
 }
 
-std::complex<double> evaluateFilterResponse (double frequency, double sampleRate, double cutoff,
+std::complex<double> kelva_ui::evaluateFilterResponse (double frequency, double sampleRate, double cutoff,
                                              double res, double mode, double slope) noexcept
 {
     // The engine's own stage tuning gives g = tan (pi fc / sr) with its cutoff limits.

@@ -82,7 +82,7 @@ namespace
 }
 
 //==============================================================================
-float responseDecibelsToY (double decibels) noexcept
+float kelva_ui::responseDecibelsToY (double decibels) noexcept
 {
     const auto d = decibels > 80.0 ? 80.0 : (decibels >= -120.0 ? decibels : -120.0);   // NaN: -120
 
@@ -275,7 +275,7 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
             {
                 const auto t = gain * ((1.0 - mix) + mix * evaluateFilterResponse ((double) f, sr)
                                                            * analysis.allpassResponse ((double) f));
-                y = responseDecibelsToY (levelInDecibels (std::abs (t)));
+                y = kelva_ui::responseDecibelsToY (levelInDecibels (std::abs (t)));
             }
 
             curveY[(size_t) i] = y;
@@ -489,7 +489,7 @@ void KelvaPanel::paintResponseDisplay (juce::Graphics& g)
                 g.setColour (textColour.withAlpha (0.22f));
                 g.drawLine (xc, plotTop, xc, plotBottom, 0.4f);
 
-                const auto yc = responseDecibelsToY (levelInDecibels (std::abs (evaluateFilterResponse ((double) cutoff, sr))));
+                const auto yc = kelva_ui::responseDecibelsToY (levelInDecibels (std::abs (evaluateFilterResponse ((double) cutoff, sr))));
                 g.setColour (valueColour);
                 g.fillEllipse (xc - 1.1f, yc - 1.1f, 2.2f, 2.2f);
             }
@@ -580,7 +580,7 @@ void KelvaPanel::drawPlotBackground (juce::Graphics& g) const
 
     for (const auto dB : { 0.0, -24.0 })
     {
-        const auto y = responseDecibelsToY (dB);
+        const auto y = kelva_ui::responseDecibelsToY (dB);
         g.drawLine (plotLeft, y, plotRight, y, 0.4f);
     }
 }
@@ -618,8 +618,8 @@ void KelvaPanel::drawResponseFrame (juce::Graphics& g, juce::Rectangle<float> r)
         g.fillPath (wedge);
     }
 
-    drawInsetShadow (g, r, 5.0f, 1.0f);
-    drawBevelOutline (g, r, 5.0f, juce::Colour (0xff505656));
+    kelva_ui::drawInsetShadow (g, r, 5.0f, 1.0f);
+    kelva_ui::drawBevelOutline (g, r, 5.0f, juce::Colour (0xff505656));
 }
 
 void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, const std::array<float, 456>& curveY, bool live)

@@ -47,7 +47,7 @@ namespace
 }
 
 //==============================================================================
-TopBarState readTopBarState (const KelvaPanel& panel)
+TopBarState kelva_ui::readTopBarState (const KelvaPanel& panel)
 {
     TopBarState state;
     state.undoPressed = mouseHeldOn (panel, "Undo");
@@ -59,7 +59,7 @@ TopBarState readTopBarState (const KelvaPanel& panel)
     return state;
 }
 
-void paintTopBar (juce::Graphics& g, KelvaPanel& panel, const TopBarState& state)
+void kelva_ui::drawTopBar (juce::Graphics& g, KelvaPanel& panel, const TopBarState& state)
 {
     if (panel.logoLayer != nullptr)
         panel.logoLayer->paint (g);
@@ -110,5 +110,5 @@ void paintTopBar (juce::Graphics& g, KelvaPanel& panel, const TopBarState& state
 //==============================================================================
 void KelvaPanel::paintTopBar (juce::Graphics& g)
 {
-    ::paintTopBar (g, *this, readTopBarState (*this));
+    kelva_ui::drawTopBar (g, *this, kelva_ui::readTopBarState (*this));
 }
