@@ -5,9 +5,9 @@
 #include "state/ParameterText.h"
 #include "state/PresetState.h"
 
-#include "editor/sections/InputTrimControl.h"
 #include "editor/panel/PanelLayout.h"
 #include "editor/presets/PresetMenu.h"
+#include "editor/sections/InputTrimControl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/EditorClock.h"
+#include "editor/MeterState.h"
 #include "editor/controls/KelvaAction.h"
 #include "editor/controls/KelvaControl.h"
 #include "editor/panel/KelvaPanel.h"
-#include "editor/MeterState.h"
 #include "lookandfeel/KelvaMenuStyle.h"
 #include "lookandfeel/TooltipStyle.h"
 

@@ -6,7 +6,6 @@
 #include "editor/sections/CurveTrail.h"
 #include "editor/render/EmbossedImage.h"
 #include "editor/render/BandSprites.h"
-#include "editor/render/LogoLayer.h"
 #include "editor/MeterState.h"
 #include "editor/panel/PanelResources.h"
 #include "editor/render/RefractionVisual.h"
@@ -23,6 +22,7 @@
 #include <vector>
 
 class KelvaProcessor;
+class LogoLayer;
 
 //==============================================================================
 /** The component that paints the whole editor on a 495 x 457 design canvas.

@@ -1,7 +1,7 @@
 #include "editor/sections/BeamSection.h"
-#include "editor/sections/ControlPainters.h"
 #include "editor/panel/KelvaPanel.h"
 #include "editor/panel/PanelLayout.h"
+#include "editor/sections/ControlPainters.h"
 
 #include "lookandfeel/FilteredImageDraw.h"
 #include "lookandfeel/Palette.h"

@@ -2,7 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include "editor/render/BandSprites.h"
+struct BandSprites;
 
 /** The painters of the Bend section around the lens at (334, 246). Each one
     keeps its clip, transform and opacity changes inside its own saved state.

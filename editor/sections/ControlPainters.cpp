@@ -3,9 +3,9 @@
 #include "editor/panel/PanelLayout.h"
 
 #include "lookandfeel/FilteredImageDraw.h"
+#include "lookandfeel/Palette.h"
 #include "lookandfeel/knob/GraphiteKnobLookAndFeel.h"
 #include "lookandfeel/knob/KnobFrameBank.h"
-#include "lookandfeel/Palette.h"
 #include "lookandfeel/knob/SculptedTimeKnob.h"
 #include "plugin/ParameterIds.h"
 

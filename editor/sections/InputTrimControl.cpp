@@ -1,7 +1,7 @@
 #include "editor/sections/InputTrimControl.h"
 
-#include "editor/sections/ControlPainters.h"
 #include "editor/render/ProceduralTextures.h"
+#include "editor/sections/ControlPainters.h"
 #include "lookandfeel/FilteredImageDraw.h"
 #include "lookandfeel/Palette.h"
 #include "plugin/ParameterIds.h"

@@ -2,6 +2,7 @@
 
 #include "editor/panel/KelvaPanel.h"
 #include "editor/panel/PanelLayout.h"
+#include "editor/render/LogoLayer.h"
 #include "lookandfeel/Palette.h"
 #include "lookandfeel/PlateDrawing.h"
 

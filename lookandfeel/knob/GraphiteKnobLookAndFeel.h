@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lookandfeel/knob/KnobFrameBank.h"
 #include "lookandfeel/LookAndFeel.h"
+#include "lookandfeel/knob/KnobFrameBank.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "ControlsPreview.h"
 #include "PreviewOutput.h"
 
-#include "editor/sections/ControlPainters.h"
 #include "editor/panel/KelvaPanel.h"
 #include "editor/panel/PanelLayout.h"
+#include "editor/sections/ControlPainters.h"
 #include "plugin/KelvaProcessor.h"
 #include "plugin/ParameterIds.h"
 

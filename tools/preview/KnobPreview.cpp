@@ -1,8 +1,8 @@
 #include "KnobPreview.h"
 #include "PreviewOutput.h"
 
-#include "lookandfeel/knob/GraphiteKnobLookAndFeel.h"
 #include "lookandfeel/Palette.h"
+#include "lookandfeel/knob/GraphiteKnobLookAndFeel.h"
 #include "lookandfeel/knob/SculptedTimeKnob.h"
 
 #include <vector>
