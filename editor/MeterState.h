@@ -12,10 +12,10 @@ struct MeterState
 
 namespace kelva_ui
 {
-    /** One step of a meter channel's ballistics: magnitude x arrived during a tick
-        of t seconds. The bar falls at 24 dB/s, the peak holds for 1 s and then falls
-        at 12 dB/s, the clip light holds for 1.5 s. Non-finite or negative x and t
-        count as 0.
-    */
-    void stepMeter (MeterState& meter, float x, float t) noexcept;
+/** One step of a meter channel's ballistics: magnitude x arrived during a tick
+    of t seconds. The bar falls at 24 dB/s, the peak holds for 1 s and then falls
+    at 12 dB/s, the clip light holds for 1.5 s. Non-finite or negative x and t
+    count as 0.
+*/
+void stepMeter (MeterState& meter, float x, float t) noexcept;
 }

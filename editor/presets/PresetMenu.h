@@ -36,9 +36,9 @@ private:
 //==============================================================================
 namespace kelva_ui
 {
-    /** The "Choose preset" menu: "INIT" (ID 1), a separator, then one item per file
-        (ID index + 2) named by the file without its extension. Nothing is ticked. */
-    juce::PopupMenu buildPresetMenu (const juce::Array<juce::File>& files);
+/** The "Choose preset" menu: "INIT" (ID 1), a separator, then one item per file
+    (ID index + 2) named by the file without its extension. Nothing is ticked. */
+juce::PopupMenu buildPresetMenu (const juce::Array<juce::File>& files);
 }
 
 /** The preset menu's result callback. It does nothing once the editor is gone. */

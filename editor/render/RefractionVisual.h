@@ -25,24 +25,24 @@ struct RefractionOccluder
 
 namespace kelva_ui
 {
-    /** The fan geometry for a bend amount, tilt, spread (octaves) and shimmer phase
-        (the quantised shimmer offset in octaves). */
-    BeamGeometry makeBeamGeometry (float bend, float tilt, float spread, float phase) noexcept;
+/** The fan geometry for a bend amount, tilt, spread (octaves) and shimmer phase
+    (the quantised shimmer offset in octaves). */
+BeamGeometry makeBeamGeometry (float bend, float tilt, float spread, float phase) noexcept;
 
-    /** The colour of the fan at a canvas point (non-premultiplied). */
-    juce::Colour sampleSpectrum (const BeamGeometry&, float x, float y) noexcept;
+/** The colour of the fan at a canvas point (non-premultiplied). */
+juce::Colour sampleSpectrum (const BeamGeometry&, float x, float y) noexcept;
 
-    /** Lights the TILT thumb as a small glass prism. */
-    void drawPrismThumb (juce::Graphics&, float tilt, const BeamGeometry&);
+/** Lights the TILT thumb as a small glass prism. */
+void drawPrismThumb (juce::Graphics&, float tilt, const BeamGeometry&);
 
-    /** Centre x of the TILT thumb: 416.8 at tilt -1, 455.2 at +1. */
-    float thumbCentreX (float tilt) noexcept;
+/** Centre x of the TILT thumb: 416.8 at tilt -1, 455.2 at +1. */
+float thumbCentreX (float tilt) noexcept;
 
-    /** The SPREAD, SHIMMER and RATE knobs and the TILT thumb, in that order. */
-    std::array<RefractionOccluder, 4> refractionOccluders (float tilt) noexcept;
+/** The SPREAD, SHIMMER and RATE knobs and the TILT thumb, in that order. */
+std::array<RefractionOccluder, 4> refractionOccluders (float tilt) noexcept;
 
-    /** A shimmer offset (octaves) rounded to 1/120 octave, halves away from zero. */
-    float quantiseShimmerOffset (float offset) noexcept;
+/** A shimmer offset (octaves) rounded to 1/120 octave, halves away from zero. */
+float quantiseShimmerOffset (float offset) noexcept;
 }
 
 //==============================================================================

@@ -18,11 +18,11 @@ struct TopBarState
 
 namespace kelva_ui
 {
-    /** The state as the panel has it now. The only place that looks at the mouse
-        state of the editor's action children, found by their titles. */
-    TopBarState readTopBarState (const KelvaPanel&);
+/** The state as the panel has it now. The only place that looks at the mouse
+    state of the editor's action children, found by their titles. */
+TopBarState readTopBarState (const KelvaPanel&);
 
-    /** Paints the top bar strip (0, 0)-(495, 46): the logo and version text, the
-        Undo and Save preset segments, the preset box and the bypass button. */
-    void drawTopBar (juce::Graphics&, KelvaPanel&, const TopBarState&);
+/** Paints the top bar strip (0, 0)-(495, 46): the logo and version text, the
+    Undo and Save preset segments, the preset box and the bypass button. */
+void drawTopBar (juce::Graphics&, KelvaPanel&, const TopBarState&);
 }
