@@ -17,6 +17,7 @@ APT_PACKAGES=(
     libmsgpack-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libfuzzer-14-dev
+    clang-format
 )
 
 install_deps()

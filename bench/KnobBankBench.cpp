@@ -1,7 +1,7 @@
-#include "lookandfeel/GraphiteKnobLookAndFeel.h"
-#include "lookandfeel/KnobFrameBank.h"
-#include "lookandfeel/ParallelImageBuild.h"
-#include "lookandfeel/SculptedTimeKnob.h"
+#include "lookandfeel/knob/GraphiteKnobLookAndFeel.h"
+#include "lookandfeel/knob/KnobFrameBank.h"
+#include "lookandfeel/knob/ParallelImageBuild.h"
+#include "lookandfeel/knob/SculptedTimeKnob.h"
 
 #include <benchmark/benchmark.h>
 

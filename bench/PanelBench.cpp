@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "editor/KelvaPanel.h"
-#include "lookandfeel/SculptedTimeKnob.h"
+#include "editor/panel/KelvaPanel.h"
+#include "lookandfeel/knob/SculptedTimeKnob.h"
 #include "plugin/KelvaProcessor.h"
 
 #include <juce_events/juce_events.h>

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "editor/KelvaPanel.h"
-#include "editor/RefractionVisual.h"
+#include "editor/panel/KelvaPanel.h"
+#include "editor/render/RefractionVisual.h"
 #include "plugin/KelvaProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -44,7 +44,7 @@ namespace
 
         for (auto _ : state)
         {
-            visual.renderRefractionImage (0.7f, -0.4f, 4.0f, quantiseShimmerOffset (shimmer.next()));
+            visual.renderRefractionImage (0.7f, -0.4f, 4.0f, kelva_ui::quantiseShimmerOffset (shimmer.next()));
             benchmark::ClobberMemory();
         }
     }
@@ -59,7 +59,7 @@ namespace
         for (auto _ : state)
         {
             const auto fan = (++frame & 1) != 0 ? 0.7f : 0.71f;
-            visual.renderRefractionImage (fan, -0.4f, 4.0f, quantiseShimmerOffset (shimmer.next()));
+            visual.renderRefractionImage (fan, -0.4f, 4.0f, kelva_ui::quantiseShimmerOffset (shimmer.next()));
             benchmark::ClobberMemory();
         }
     }
@@ -104,7 +104,7 @@ namespace
         for (auto _ : state)
         {
             state.PauseTiming();
-            visual.renderRefractionImage (0.7f, -0.4f, spread, quantiseShimmerOffset (shimmer.next()));
+            visual.renderRefractionImage (0.7f, -0.4f, spread, kelva_ui::quantiseShimmerOffset (shimmer.next()));
             state.ResumeTiming();
 
             juce::Graphics g (image);

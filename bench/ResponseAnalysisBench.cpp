@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "editor/ResponseAnalysis.h"
+#include "editor/sections/ResponseAnalysis.h"
 
 // One recomputation of the displays' analysis, as a paint triggers it when the
 // band moves (the shimmer moves it on most paints): the band alternates between
@@ -8,8 +8,8 @@
 static void ResponseAnalysisUpdateAfterKeyChange (benchmark::State& state)
 {
     ResponseAnalysis analysis;
-    const RefractionBand bands[] = { computeRefractionBand (1000.0f, 6.0f, -1.0f, 48000.0f, 0.0f),
-                                     computeRefractionBand (1000.0f, 6.0f, -1.0f, 48000.0f, 0.01f) };
+    const RefractionBand bands[] = { kelva_ui::computeRefractionBand (1000.0f, 6.0f, -1.0f, 48000.0f, 0.0f),
+                                     kelva_ui::computeRefractionBand (1000.0f, 6.0f, -1.0f, 48000.0f, 0.01f) };
     int next = 0;
 
     for (auto _ : state)

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "editor/KelvaPanel.h"
+#include "editor/panel/KelvaPanel.h"
 #include "plugin/KelvaProcessor.h"
 
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "state/ParameterText.h"
 #include "state/PresetState.h"
 
-#include "editor/InputTrimControl.h"
-#include "editor/PanelLayout.h"
-#include "editor/PresetMenu.h"
+#include "editor/panel/PanelLayout.h"
+#include "editor/presets/PresetMenu.h"
+#include "editor/sections/InputTrimControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,17 +54,6 @@ namespace
         return kind == Kind::knob || kind == Kind::horizontalSlider || kind == Kind::verticalFader;
     }
 
-    // The factor of a fall by dB decibels (dB <= 0); falls of 100 dB or more are total.
-    float decayFactor (float dB) noexcept
-    {
-        return dB > -100.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f;
-    }
-
-    float finiteNonNegative (float v) noexcept
-    {
-        return std::isfinite (v) && v > 0.0f ? v : 0.0f;
-    }
-
     constexpr std::uint64_t hashStart = 0x14650FB0739D0383ull;
     constexpr std::uint64_t hashPrime = 0x100000001B3ull;
 
@@ -96,39 +85,6 @@ namespace
     bool differs (float a, float b) noexcept
     {
         return std::isnan (a) || std::isnan (b) || a != b;
-    }
-}
-
-//==============================================================================
-void stepMeter (MeterState& m, float x, float t) noexcept
-{
-    x = finiteNonNegative (x);
-    t = std::min (finiteNonNegative (t), 60.0f);
-
-    m.level = std::max (m.level * decayFactor (-24.0f * t), x);
-
-    if (x > 0.0f && x >= m.peak)
-    {
-        m.peak = x;
-        m.peakHold = 1.0f;
-    }
-    else
-    {
-        const auto hold = m.peakHold;
-        m.peakHold = std::max (hold - t, 0.0f);
-        const auto over = std::max (t - hold, 0.0f);
-        m.peak = std::max (m.peak * decayFactor (-12.0f * over), x);
-    }
-
-    m.clipHold = x >= 1.0f ? 1.5f : std::max (m.clipHold - t, 0.0f);
-
-    if (m.level < 0.001f)
-        m.level = 0.0f;
-
-    if (m.peak < 0.001f)
-    {
-        m.peak = 0.0f;
-        m.peakHold = 0.0f;
     }
 }
 
@@ -340,8 +296,8 @@ void KelvaEditor::timerCallback()
 
     for (size_t k = 0; k < 2; ++k)
     {
-        stepMeter (panel.inputMeters[k], processor.inputPeak[k].exchange (0.0f), t);
-        stepMeter (panel.outputMeters[k], processor.outputPeak[k].exchange (0.0f), t);
+        kelva_ui::stepMeter (panel.inputMeters[k], processor.inputPeak[k].exchange (0.0f), t);
+        kelva_ui::stepMeter (panel.outputMeters[k], processor.outputPeak[k].exchange (0.0f), t);
     }
 
     // Only inequality counts, so a wrap of the counter still flashes.

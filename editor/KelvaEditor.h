@@ -3,10 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/EditorClock.h"
-#include "editor/KelvaAction.h"
-#include "editor/KelvaControl.h"
-#include "editor/KelvaPanel.h"
 #include "editor/MeterState.h"
+#include "editor/controls/KelvaAction.h"
+#include "editor/controls/KelvaControl.h"
+#include "editor/panel/KelvaPanel.h"
 #include "lookandfeel/KelvaMenuStyle.h"
 #include "lookandfeel/TooltipStyle.h"
 
@@ -16,14 +16,6 @@
 #include <vector>
 
 class KelvaProcessor;
-
-//==============================================================================
-/** One step of a meter channel's ballistics: magnitude x arrived during a tick
-    of t seconds. The bar falls at 24 dB/s, the peak holds for 1 s and then falls
-    at 12 dB/s, the clip light holds for 1.5 s. Non-finite or negative x and t
-    count as 0.
-*/
-void stepMeter (MeterState& meter, float x, float t) noexcept;
 
 //==============================================================================
 /** The plug-in's editor window.

@@ -1,9 +1,9 @@
 #include "ControlsPreview.h"
 #include "PreviewOutput.h"
 
-#include "editor/ControlPainters.h"
-#include "editor/KelvaPanel.h"
-#include "editor/PanelLayout.h"
+#include "editor/panel/KelvaPanel.h"
+#include "editor/panel/PanelLayout.h"
+#include "editor/sections/ControlPainters.h"
 #include "plugin/KelvaProcessor.h"
 #include "plugin/ParameterIds.h"
 
@@ -47,7 +47,7 @@ bool writeControlPainterPreviews (const juce::File& dir)
 
         const auto image = paintCanvas (KelvaPanel::designWidth, KelvaPanel::designHeight, [&] (juce::Graphics& g)
         {
-            drawKnobShadow (g, panel_layout::cutoff.centre(), 43.907036f, true);
+            kelva_ui::drawKnobShadow (g, panel_layout::cutoff.centre(), 43.907036f, true);
             panel.drawCutoffKnob (g);
             panel.drawKnob (g, ParameterIds::res, panel_layout::res.toRectangle(), "RESONANCE", 238.0f, false, true);
             panel.drawKnob (g, ParameterIds::drive, panel_layout::drive.toRectangle(), "DRIVE", 273.0f, false, true);
@@ -69,7 +69,7 @@ bool writeControlPainterPreviews (const juce::File& dir)
                 constexpr auto box = panel_layout::slope;
                 g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
                 const auto left = panel.plainValue (ParameterIds::slope) < 0.5f;
-                drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *panel.leverDrawable, panel.wideCapsuleImage, left ? 1.0f : 0.0f,
+                kelva_ui::drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *panel.leverDrawable, panel.wideCapsuleImage, left ? 1.0f : 0.0f,
                                   left, "12", "24", panel.getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f),
                                   panel.textColour, panel.mutedColour);
             }
@@ -86,16 +86,16 @@ bool writeControlPainterPreviews (const juce::File& dir)
         juce::Path wave;
         wave.startNewSubPath (20.0f, 30.0f);
         wave.cubicTo (50.0f, 0.0f, 80.0f, 60.0f, 110.0f, 30.0f);
-        strokeNeonPath (g, wave, accent);
-        strokeSoftGlow (g, wave, accent);
+        kelva_ui::strokeNeonPath (g, wave, accent);
+        kelva_ui::strokeSoftGlow (g, wave, accent);
 
-        drawSlotWell (g, { 130.0f, 26.0f, 70.0f, 8.0f });
-        drawSlotWell (g, { 220.0f, 10.0f, 8.0f, 50.0f });
+        kelva_ui::drawSlotWell (g, { 130.0f, 26.0f, 70.0f, 8.0f });
+        kelva_ui::drawSlotWell (g, { 220.0f, 10.0f, 8.0f, 50.0f });
 
         g.setColour (juce::Colour (0xff2a2e30));
         g.fillRoundedRectangle ({ 20.0f, 70.0f, 120.0f, 40.0f }, 5.0f);
-        drawInsetShadow (g, { 20.0f, 70.0f, 120.0f, 40.0f }, 5.0f, 1.0f);
-        drawBevelOutline (g, { 160.0f, 70.0f, 120.0f, 40.0f }, 5.0f, accent);
+        kelva_ui::drawInsetShadow (g, { 20.0f, 70.0f, 120.0f, 40.0f }, 5.0f, 1.0f);
+        kelva_ui::drawBevelOutline (g, { 160.0f, 70.0f, 120.0f, 40.0f }, 5.0f, accent);
     });
 
     return writePng (primitives, dir.getChildFile ("kelva-primitives@2x.png"));

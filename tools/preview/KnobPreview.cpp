@@ -1,9 +1,9 @@
 #include "KnobPreview.h"
 #include "PreviewOutput.h"
 
-#include "lookandfeel/GraphiteKnobLookAndFeel.h"
 #include "lookandfeel/Palette.h"
-#include "lookandfeel/SculptedTimeKnob.h"
+#include "lookandfeel/knob/GraphiteKnobLookAndFeel.h"
+#include "lookandfeel/knob/SculptedTimeKnob.h"
 
 #include <vector>
 

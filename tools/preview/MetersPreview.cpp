@@ -1,8 +1,8 @@
 #include "MetersPreview.h"
 #include "PreviewOutput.h"
 
-#include "editor/InputTrimControl.h"
-#include "editor/KelvaPanel.h"
+#include "editor/panel/KelvaPanel.h"
+#include "editor/sections/InputTrimControl.h"
 #include "plugin/KelvaProcessor.h"
 #include "plugin/ParameterIds.h"
 

@@ -1,7 +1,7 @@
 #include "PanelPreview.h"
 #include "PreviewOutput.h"
 
-#include "editor/KelvaPanel.h"
+#include "editor/panel/KelvaPanel.h"
 #include "plugin/KelvaProcessor.h"
 #include "plugin/ParameterIds.h"
 

@@ -1,8 +1,8 @@
 #include "TopBarPreview.h"
 
 #include "PreviewOutput.h"
-#include "editor/KelvaPanel.h"
-#include "editor/TopBar.h"
+#include "editor/panel/KelvaPanel.h"
+#include "editor/sections/TopBar.h"
 #include "plugin/KelvaProcessor.h"
 
 namespace kelva_preview
@@ -19,7 +19,7 @@ namespace kelva_preview
         busy.presetName = "A preset name far too long for the box";
 
         const struct { const char* name; TopBarState state; } looks[] = {
-            { "topbar-default", readTopBarState (panel) },
+            { "topbar-default", kelva_ui::readTopBarState (panel) },
             { "topbar-busy",    busy },
         };
 
@@ -35,7 +35,7 @@ namespace kelva_preview
                     juce::Graphics g (image);
                     g.addTransform (juce::AffineTransform::scale ((float) scale));
                     g.drawImage (panel.backgroundImage, juce::Rectangle<float> (0.0f, 0.0f, 495.0f, 457.0f));
-                    paintTopBar (g, panel, look.state);
+                    kelva_ui::drawTopBar (g, panel, look.state);
                 }
 
                 ok = writePng (image, dir.getChildFile (juce::String (look.name) + "@" + juce::String (scale) + "x.png")) && ok;

@@ -2,8 +2,8 @@
 // binary data by resource name, decoded with ImageFileFormat and probed where
 // the painters rely on them.
 
-#include "editor/LogoLayer.h"
-#include "editor/PanelResources.h"
+#include "editor/panel/PanelResources.h"
+#include "editor/render/LogoLayer.h"
 
 #include "PictureChecks.h"
 #include "PictureMasters.h"

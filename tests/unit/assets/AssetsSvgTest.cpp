@@ -1,4 +1,4 @@
-#include "editor/PanelResources.h"
+#include "editor/panel/PanelResources.h"
 #include "lookandfeel/SvgOutlines.h"
 
 #include "SvgValidation.h"

@@ -1,7 +1,7 @@
 #include "EditorPanelTestSupport.h"
 #include "support/RealtimeProbe.h"
 
-#include "editor/StripFill.h"
+#include "editor/render/StripFill.h"
 
 #include <cmath>
 #include <iostream>

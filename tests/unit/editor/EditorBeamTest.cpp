@@ -1,6 +1,6 @@
 #include "EditorPanelTestSupport.h"
 
-#include "editor/BeamSection.h"
+#include "editor/sections/BeamSection.h"
 
 #include <cmath>
 #include <limits>
@@ -57,7 +57,7 @@ namespace
         juce::Image image (juce::Image::ARGB, (int) (180 * scale), (int) (380 * scale), true);
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
-        drawIndicatorLamp (g, { 150.3f, 355.5f }, 3.6f, lit, juce::Colour (0xff7cc4f0));
+        kelva_ui::drawIndicatorLamp (g, { 150.3f, 355.5f }, 3.6f, lit, juce::Colour (0xff7cc4f0));
         return image;
     }
 

@@ -1,5 +1,5 @@
-#include "editor/BendSection.h"
-#include "editor/ControlPainters.h"
+#include "editor/sections/BendSection.h"
+#include "editor/sections/ControlPainters.h"
 #include "lookandfeel/FilteredImageDraw.h"
 #include "unit/editor/EditorPanelTestSupport.h"
 
@@ -56,7 +56,7 @@ TEST (EditorBendSection, ReadoutTextIsAClampedPaddedPercentage)
                            { 1.5f, "100.00%" }, { -0.2f, "000.00%" }, { notANumber, "000.00%" } };
 
     for (const auto& c : cases)
-        EXPECT_EQ (bendReadoutText (c.fan), c.text) << c.fan;
+        EXPECT_EQ (kelva_ui::bendReadoutText (c.fan), c.text) << c.fan;
 
     // The widest text fits its box in this JUCE's panel font.
     paneltest::PanelRig rig;
@@ -71,17 +71,17 @@ TEST (EditorBendSection, ReadoutTextIsAClampedPaddedPercentage)
 
 TEST (EditorBendSection, BandOffsetAndHandleAngle)
 {
-    EXPECT_FLOAT_EQ (bendBandOffset (200.0f, 800.0f, 200.0f), 1.0f);
-    EXPECT_FLOAT_EQ (bendBandOffset (100.0f, 400.0f, 200.0f), 0.0f);
-    EXPECT_EQ (bendBandOffset (0.0f, 400.0f, 200.0f), 0.0f) << "an empty band must not feed -inf to the sprites";
-    EXPECT_EQ (bendBandOffset (100.0f, 400.0f, 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ (kelva_ui::bendBandOffset (200.0f, 800.0f, 200.0f), 1.0f);
+    EXPECT_FLOAT_EQ (kelva_ui::bendBandOffset (100.0f, 400.0f, 200.0f), 0.0f);
+    EXPECT_EQ (kelva_ui::bendBandOffset (0.0f, 400.0f, 200.0f), 0.0f) << "an empty band must not feed -inf to the sprites";
+    EXPECT_EQ (kelva_ui::bendBandOffset (100.0f, 400.0f, 0.0f), 0.0f);
 
     struct Case { float n; float x, y; };
     const Case cases[] = { { 0.0f, 309.0f, 289.30f }, { 0.5f, 284.0f, 246.0f }, { 1.0f, 309.0f, 202.70f } };
 
     for (const auto& c : cases)
     {
-        const auto centre = onCircle (bendHandleAngle (c.n, sweep, centreAngle), 50.0f);
+        const auto centre = onCircle (kelva_ui::bendHandleAngle (c.n, sweep, centreAngle), 50.0f);
         EXPECT_NEAR (centre.x, c.x, 0.01f) << c.n;
         EXPECT_NEAR (centre.y, c.y, 0.01f) << c.n;
     }
@@ -96,9 +96,9 @@ TEST (EditorBendSection, HandleIndexLineSitsOnTheHandle)
 
     for (const auto n : { 0.0f, 0.5f, 1.0f })
     {
-        const auto angle = bendHandleAngle (n, sweep, centreAngle);
+        const auto angle = kelva_ui::bendHandleAngle (n, sweep, centreAngle);
         const auto image = paintOver (juce::Colours::black, scale, [&] (juce::Graphics& g)
-                                      { drawBendHandle (g, rig.panel->tallCapsuleImage, angle); });
+                                      { kelva_ui::drawBendHandle (g, rig.panel->tallCapsuleImage, angle); });
 
         // Index line midpoint: 3.85 units from the handle centre toward the lens.
         const auto centre = onCircle (angle, 50.0f);
@@ -114,7 +114,7 @@ TEST (EditorBendSection, HandleIndexLineSitsOnTheHandle)
 TEST (EditorBendSection, ValueArcLightsUpToTheHandleUnlessBypassed)
 {
     const auto scale = 2.0f;
-    const auto angle = bendHandleAngle (0.5f, sweep, centreAngle);
+    const auto angle = kelva_ui::bendHandleAngle (0.5f, sweep, centreAngle);
     const auto lower = onCircle (-2.0943952f, 45.1f);    // -120 degrees, below the handle
     const auto upper = onCircle (-1.0471976f, 45.1f);    // -60 degrees, beyond it
 
@@ -124,7 +124,7 @@ TEST (EditorBendSection, ValueArcLightsUpToTheHandleUnlessBypassed)
     for (const auto& c : cases)
     {
         const auto image = paintOver (juce::Colours::black, scale, [&] (juce::Graphics& g)
-                                      { drawBendArc (g, sweep, angle, c.amount, trackWidth, centreAngle); });
+                                      { kelva_ui::drawBendArc (g, sweep, angle, c.amount, trackWidth, centreAngle); });
 
         const auto lit = brightestAround (image, scale, lower.x, lower.y, blue);
         EXPECT_GE (lit, c.lowerMin) << c.amount;
@@ -143,11 +143,11 @@ TEST (EditorBendSection, BandSpritesStayInTheirClipAndVanishAtZero)
     {
         for (const auto amount : { 0.0f, -1.0f, notANumber })
             EXPECT_TRUE ((paintOver (juce::Colours::transparentBlack, scale, [&] (juce::Graphics& g)
-                                     { drawBandSprites (sprites, g, amount, 0.0f, 0.0f); })
+                                     { kelva_ui::drawBandSprites (sprites, g, amount, 0.0f, 0.0f); })
                               .getPixelAt (0, 0) == juce::Colour()));
 
         const auto image = paintOver (juce::Colours::transparentBlack, scale, [&] (juce::Graphics& g)
-                                      { drawBandSprites (sprites, g, 1.0f, 0.0f, 0.0f); });
+                                      { kelva_ui::drawBandSprites (sprites, g, 1.0f, 0.0f, 0.0f); });
         int drawn = 0, outside = 0;
 
         for (int y = 0; y < image.getHeight(); ++y)
@@ -167,7 +167,7 @@ TEST (EditorBendSection, BandSpritesStayInTheirClipAndVanishAtZero)
 
         // A non-finite band offset draws nothing rather than NaN geometry.
         const auto bad = paintOver (juce::Colours::transparentBlack, scale, [&] (juce::Graphics& g)
-                                    { drawBandSprites (sprites, g, 1.0f, 0.0f, notANumber); });
+                                    { kelva_ui::drawBandSprites (sprites, g, 1.0f, 0.0f, notANumber); });
         EXPECT_EQ (bad.getPixelAt ((int) (300 * scale), (int) (300 * scale)).getAlpha(), 0);
     }
 }
@@ -314,11 +314,11 @@ namespace
         const auto amount = bypassed ? 0.0f : rawFan;
         const auto fan = std::isfinite (rawFan) ? rawFan : 0.0f;
         const auto n = panel.normalisedValue ("fan");
-        const auto handleAngle = bendHandleAngle (n, panel.bendSweep, panel.bendCentreAngle);
+        const auto handleAngle = kelva_ui::bendHandleAngle (n, panel.bendSweep, panel.bendCentreAngle);
         const auto band = panel.computeRefractionBand();
-        const auto beta = bendBandOffset (band.lo, band.hi, panel.plainValue ("cutoff"));
+        const auto beta = kelva_ui::bendBandOffset (band.lo, band.hi, panel.plainValue ("cutoff"));
 
-        drawBandSprites (panel.bandSprites, g, amount, 4.712f * paintableProportion (n) - 2.356f, beta);
+        kelva_ui::drawBandSprites (panel.bandSprites, g, amount, 4.712f * kelva_ui::paintableProportion (n) - 2.356f, beta);
 
         {
             const juce::Graphics::ScopedSaveState saved (g);
@@ -330,7 +330,7 @@ namespace
 
         g.setColour (juce::Colour (0xff0a1014));
         g.fillEllipse (289.0f, 201.0f, 90.0f, 90.0f);
-        drawLensRim (g, amount);
+        kelva_ui::drawLensRim (g, amount);
 
         {
             const juce::Graphics::ScopedSaveState saved (g);
@@ -345,8 +345,8 @@ namespace
                 panel.refraction.paintLensGlints (g, fan, panel.plainValue ("tilt"), panel.plainValue ("spread"), beta);
         }
 
-        drawBendArc (g, panel.bendSweep, handleAngle, amount, panel.bendTrackWidth, panel.bendCentreAngle);
-        drawBendHandle (g, panel.tallCapsuleImage, handleAngle);
+        kelva_ui::drawBendArc (g, panel.bendSweep, handleAngle, amount, panel.bendTrackWidth, panel.bendCentreAngle);
+        kelva_ui::drawBendHandle (g, panel.tallCapsuleImage, handleAngle);
         panel.paintBendLabel (g, amount);
         panel.paintBendReadout (g);
     }

@@ -283,7 +283,7 @@ TEST_F (EditorControlPaintersPanel, KnobShadowIsTheProfileImageOverFourAndAHalfR
         const Canvas canvas (area, 1.0f, juce::Colours::white, [&] (juce::Graphics& g)
         {
             g.setColour (juce::Colours::black.withAlpha (0.1f));   // ignored: the shadow is drawn at full opacity
-            drawKnobShadow (g, { 82.0f, 246.0f }, 43.907036f, profileTwo);
+            kelva_ui::drawKnobShadow (g, { 82.0f, 246.0f }, 43.907036f, profileTwo);
         });
 
         const Canvas reference (area, 1.0f, juce::Colours::white, [&] (juce::Graphics& g)

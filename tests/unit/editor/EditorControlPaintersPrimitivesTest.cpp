@@ -32,7 +32,7 @@ TEST (EditorControlPaintersPrimitives, NeonAndSoftGlowLayersAtDistanceFromALine)
             juce::Path line;
             line.startNewSubPath (10.0f, y0);
             line.lineTo (50.0f, y0);
-            (k.neon ? strokeNeonPath : strokeSoftGlow) (g, line, c);
+            (k.neon ? kelva_ui::strokeNeonPath : kelva_ui::strokeSoftGlow) (g, line, c);
         });
 
         const auto expected = k.coreAlpha < 0.0f ? juce::Colours::white : over (juce::Colours::black, c, k.coreAlpha);
@@ -47,7 +47,7 @@ TEST (EditorControlPaintersPrimitives, NeonStrokeHasRoundedEnds)
         juce::Path line;
         line.startNewSubPath (10.0f, 20.125f);
         line.lineTo (50.0f, 20.125f);
-        strokeNeonPath (g, line, accent);
+        kelva_ui::strokeNeonPath (g, line, accent);
     });
 
     // Beyond the end on the axis the caps glow; diagonally past the end's corner they do not.
@@ -62,7 +62,7 @@ TEST (EditorControlPaintersPrimitives, SlotWellFaceShadowAndRim)
 
     const Canvas canvas ({ 0, 0, 60, 30 }, 4.0f, background, [] (juce::Graphics& g)
     {
-        drawSlotWell (g, { 10.0f, 10.0f, 40.0f, 8.0f });
+        kelva_ui::drawSlotWell (g, { 10.0f, 10.0f, 40.0f, 8.0f });
     });
 
     // The middle of the face lies inside every shifted copy: no shadow.
@@ -93,7 +93,7 @@ TEST (EditorControlPaintersPrimitives, InsetShadowEdgesAndRestoredClip)
 
     const Canvas canvas ({ 0, 0, 80, 50 }, 4.0f, juce::Colours::white, [&] (juce::Graphics& g)
     {
-        drawInsetShadow (g, r, 5.0f, 1.0f);
+        kelva_ui::drawInsetShadow (g, r, 5.0f, 1.0f);
 
         // A clip left behind would keep this fill inside the rectangle.
         g.setColour (juce::Colours::red);
@@ -116,7 +116,7 @@ TEST (EditorControlPaintersPrimitives, BevelOutlineDarkTopColouredBottomWithRimH
 {
     const Canvas canvas ({ 0, 0, 80, 50 }, 4.0f, juce::Colours::black, [] (juce::Graphics& g)
     {
-        drawBevelOutline (g, { 10.0f, 10.0f, 60.0f, 30.0f }, 5.0f, juce::Colours::red);
+        kelva_ui::drawBevelOutline (g, { 10.0f, 10.0f, 60.0f, 30.0f }, 5.0f, juce::Colours::red);
     });
 
     // The top of the stroke is near black (0.88 black over black).
@@ -141,13 +141,13 @@ TEST (EditorControlPaintersPrimitives, DegenerateRectanglesStayInsideTheirBounds
     const juce::Rectangle<float> square { 10.0f, 10.0f, 20.0f, 20.0f };
 
     const Case cases[] = {
-        { "slot well",       [&] (juce::Graphics& g) { drawSlotWell (g, tiny); },                                 { 80, 80, 2, 2 } },
-        { "inset shadow",    [&] (juce::Graphics& g) { drawInsetShadow (g, tiny, 5.0f, 1.0f); },                  { 80, 80, 2, 2 } },
-        { "bevel outline",   [&] (juce::Graphics& g) { drawBevelOutline (g, tiny, 5.0f, juce::Colours::red); },   { 78, 78, 6, 6 } },
-        { "empty outline",   [&] (juce::Graphics& g) { drawBevelOutline (g, { 20.0f, 20.0f, 0.0f, 0.0f }, 5.0f, juce::Colours::red); }, {} },
-        { "zero depth",      [&] (juce::Graphics& g) { drawInsetShadow (g, square, 5.0f, 0.0f); },                {} },
-        { "NaN depth",       [&] (juce::Graphics& g) { drawInsetShadow (g, square, 5.0f, notANumber); },                 {} },
-        { "zero corner rim", [&] (juce::Graphics& g) { drawRimHighlight (g, square, 0.0f, 1.0f, 1.0f); },         {} },
+        { "slot well",       [&] (juce::Graphics& g) { kelva_ui::drawSlotWell (g, tiny); },                                 { 80, 80, 2, 2 } },
+        { "inset shadow",    [&] (juce::Graphics& g) { kelva_ui::drawInsetShadow (g, tiny, 5.0f, 1.0f); },                  { 80, 80, 2, 2 } },
+        { "bevel outline",   [&] (juce::Graphics& g) { kelva_ui::drawBevelOutline (g, tiny, 5.0f, juce::Colours::red); },   { 78, 78, 6, 6 } },
+        { "empty outline",   [&] (juce::Graphics& g) { kelva_ui::drawBevelOutline (g, { 20.0f, 20.0f, 0.0f, 0.0f }, 5.0f, juce::Colours::red); }, {} },
+        { "zero depth",      [&] (juce::Graphics& g) { kelva_ui::drawInsetShadow (g, square, 5.0f, 0.0f); },                {} },
+        { "NaN depth",       [&] (juce::Graphics& g) { kelva_ui::drawInsetShadow (g, square, 5.0f, notANumber); },                 {} },
+        { "zero corner rim", [&] (juce::Graphics& g) { kelva_ui::drawRimHighlight (g, square, 0.0f, 1.0f, 1.0f); },         {} },
     };
 
     for (const auto& c : cases)
@@ -178,7 +178,7 @@ TEST (EditorControlPaintersPrimitives, SwitchCaptionGlowColour)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (switchCaptionGlowColour (c.lit), c.glow) << c.lit.toDisplayString (true);
+        EXPECT_EQ (kelva_ui::switchCaptionGlowColour (c.lit), c.glow) << c.lit.toDisplayString (true);
 }
 
 TEST (EditorControlPaintersPrimitives, PaintableProportionAndCutoffFrames)
@@ -193,7 +193,7 @@ TEST (EditorControlPaintersPrimitives, PaintableProportionAndCutoffFrames)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.n);
-        EXPECT_EQ (paintableProportion (c.n), c.shown);
-        EXPECT_EQ (cutoffKnobFrameIndex (c.n), c.frame);
+        EXPECT_EQ (kelva_ui::paintableProportion (c.n), c.shown);
+        EXPECT_EQ (kelva_ui::cutoffKnobFrameIndex (c.n), c.frame);
     }
 }

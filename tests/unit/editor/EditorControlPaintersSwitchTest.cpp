@@ -31,7 +31,7 @@ TEST (EditorControlPaintersSwitch, LeverAndCapFollowTheLeftAmount)
         const Canvas canvas (area, 4.0f, juce::Colours::black, [&] (juce::Graphics& g)
         {
             g.addTransform (juce::AffineTransform::translation (202.0f, 304.0f));
-            drawTwoWaySwitch (g, { 0, 0, 68, 22 }, lever, cap, c.leftAmount, c.leftAmount > 0.5f, "12", "24",
+            kelva_ui::drawTwoWaySwitch (g, { 0, 0, 68, 22 }, lever, cap, c.leftAmount, c.leftAmount > 0.5f, "12", "24",
                               juce::Font (10.0f), juce::Colours::white, juce::Colours::grey);
         });
 
@@ -74,7 +74,7 @@ TEST (EditorControlPaintersSwitch, OnlyTheSelectedCaptionGlows)
     {
         return Canvas ({ 0, 0, 68, 22 }, 4.0f, juce::Colours::black, [&] (juce::Graphics& g)
         {
-            drawTwoWaySwitch (g, { 0, 0, 68, 22 }, lever, cap, leftSelected ? 1.0f : 0.0f, leftSelected, "12", "24",
+            kelva_ui::drawTwoWaySwitch (g, { 0, 0, 68, 22 }, lever, cap, leftSelected ? 1.0f : 0.0f, leftSelected, "12", "24",
                               juce::Font (10.0f), juce::Colours::red, juce::Colours::lime);
         });
     };

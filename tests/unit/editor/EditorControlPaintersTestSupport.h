@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/ControlPainters.h"
-#include "editor/KelvaPanel.h"
+#include "editor/sections/ControlPainters.h"
+#include "editor/panel/KelvaPanel.h"
 #include "lookandfeel/FilteredImageDraw.h"
 #include "lookandfeel/Palette.h"
-#include "lookandfeel/GraphiteKnobLookAndFeel.h"
-#include "lookandfeel/SculptedTimeKnob.h"
+#include "lookandfeel/knob/GraphiteKnobLookAndFeel.h"
+#include "lookandfeel/knob/SculptedTimeKnob.h"
 #include "plugin/KelvaProcessor.h"
 #include "unit/lookandfeel/LookAndFeelTestImage.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/KelvaAction.h"
-#include "editor/KelvaControl.h"
-#include "editor/KelvaPanel.h"
+#include "editor/controls/KelvaAction.h"
+#include "editor/controls/KelvaControl.h"
+#include "editor/panel/KelvaPanel.h"
 #include "plugin/KelvaProcessor.h"
 #include "state/ParameterText.h"
 #include "unit/editor/EditorWindowTestSupport.h"

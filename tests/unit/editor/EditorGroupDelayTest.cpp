@@ -1,6 +1,6 @@
 #include "EditorPanelTestSupport.h"
 
-#include "editor/GroupDelayDisplay.h"
+#include "editor/sections/GroupDelayDisplay.h"
 
 #include <cmath>
 #include <limits>

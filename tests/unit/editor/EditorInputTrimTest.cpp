@@ -1,4 +1,4 @@
-#include "editor/InputTrimControl.h"
+#include "editor/sections/InputTrimControl.h"
 #include "plugin/KelvaProcessor.h"
 
 #include <gtest/gtest.h>

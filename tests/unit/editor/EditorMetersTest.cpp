@@ -1,6 +1,6 @@
 #include "EditorPanelTestSupport.h"
 
-#include "editor/LevelMeters.h"
+#include "editor/sections/LevelMeters.h"
 
 #include <cmath>
 #include <limits>
@@ -36,9 +36,9 @@ namespace
         {
             paint ([&] (juce::Graphics& g)
             {
-                drawMeterHousingAndScale (g, meter, scaleOnRight, juce::Font (10.0f));
-                drawMeterLeds (g, meter, m, meterColour, 0);
-                drawMeterLeds (g, meter, m, meterColour, 1);
+                kelva_ui::drawMeterHousingAndScale (g, meter, scaleOnRight, juce::Font (10.0f));
+                kelva_ui::drawMeterLeds (g, meter, m, meterColour, 0);
+                kelva_ui::drawMeterLeds (g, meter, m, meterColour, 1);
             });
         }
 
@@ -189,8 +189,8 @@ TEST (EditorMeters, ScaleAndTitleStandOnTheGivenSide)
     };
 
     MeterImage input, output;
-    input.paint ([] (juce::Graphics& g) { drawMeterHousingAndScale (g, inputMeter, true, juce::Font (10.0f)); });
-    output.paint ([] (juce::Graphics& g) { drawMeterHousingAndScale (g, outputMeter, false, juce::Font (10.0f)); });
+    input.paint ([] (juce::Graphics& g) { kelva_ui::drawMeterHousingAndScale (g, inputMeter, true, juce::Font (10.0f)); });
+    output.paint ([] (juce::Graphics& g) { kelva_ui::drawMeterHousingAndScale (g, outputMeter, false, juce::Font (10.0f)); });
 
     // The input meter's labels and title right of x 365, none left of the housing.
     EXPECT_TRUE (inkBetween (input, 365.0f, 386.0f, 361.0f, 422.0f));

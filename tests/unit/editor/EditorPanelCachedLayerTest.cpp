@@ -1,4 +1,4 @@
-#include "editor/CachedLayer.h"
+#include "editor/panel/CachedLayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "EditorPanelTestSupport.h"
 
-#include "editor/BevelRing.h"
-#include "editor/ControlPainters.h"
+#include "editor/render/BevelRing.h"
+#include "editor/sections/ControlPainters.h"
 
 #include <cmath>
 #include <functional>
@@ -174,7 +174,7 @@ TEST (EditorPanelConstruction, TitleRowsFollowEachGlyphsVerticalCentre)
 
 TEST (EditorPanelConstruction, BevelRingIsLitFromTheUpperLeft)
 {
-    const auto ring = makeBevelRingImage();
+    const auto ring = kelva_ui::makeBevelRingImage();
     ASSERT_EQ (ring.getWidth(), 544);
     ASSERT_EQ (ring.getHeight(), 544);
 

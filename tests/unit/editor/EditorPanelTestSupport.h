@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/KelvaPanel.h"
+#include "editor/panel/KelvaPanel.h"
 #include "plugin/KelvaProcessor.h"
 
 #include <gtest/gtest.h>

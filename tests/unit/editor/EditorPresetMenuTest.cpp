@@ -2,7 +2,7 @@
 #include "EditorWindowTestSupport.h"
 #include "unit/state/StatePresetTestSupport.h"
 
-#include "editor/PresetMenu.h"
+#include "editor/presets/PresetMenu.h"
 #include "state/PresetFileReader.h"
 #include "state/PresetFiles.h"
 
@@ -98,10 +98,10 @@ TEST (EditorPresetMenu, ListsInitThenUserAndFactoryPresetsByName)
         { 2, "a", false, false, true },
         { 3, "b", false, false, true },
     };
-    EXPECT_EQ (itemsOf (buildPresetMenu (files)), expected);
+    EXPECT_EQ (itemsOf (kelva_ui::buildPresetMenu (files)), expected);
 
     // No presets: "INIT" and the separator (which JUCE does not show at the end).
-    EXPECT_EQ (itemsOf (buildPresetMenu ({})), std::vector<Item> (expected.begin(), expected.begin() + 2));
+    EXPECT_EQ (itemsOf (kelva_ui::buildPresetMenu ({})), std::vector<Item> (expected.begin(), expected.begin() + 2));
 }
 
 TEST (EditorPresetMenu, MenuIsAsWideAsThePresetBoxAtEveryScale)

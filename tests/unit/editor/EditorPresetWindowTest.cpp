@@ -3,7 +3,7 @@
 #include "unit/state/StatePresetTestSupport.h"
 #include "support/AssertionLog.h"
 
-#include "editor/PresetMenu.h"
+#include "editor/presets/PresetMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/RefractionVisual.h"
+#include "editor/render/RefractionVisual.h"
 #include "unit/editor/EditorPanelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +25,8 @@ namespace
         juce::Image image (juce::Image::ARGB, W, H, true, juce::SoftwareImageType());
         juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
 
-        const auto G = makeBeamGeometry (fan, tilt, spread, phase);
-        const auto occluders = refractionOccluders (tilt);
+        const auto G = kelva_ui::makeBeamGeometry (fan, tilt, spread, phase);
+        const auto occluders = kelva_ui::refractionOccluders (tilt);
         const auto s = std::sqrt (fan);
 
         for (int i = 0; i < H; ++i)
@@ -36,15 +36,15 @@ namespace
                 const auto x = 230.0f + ((float) j + 0.5f) * 265.0f / (float) W;
                 const auto y = 158.0f + ((float) i + 0.5f) * 184.0f / (float) H;
 
-                const auto base = refractionBeamColour (x, y, s);
-                auto spectrum = sampleSpectrum (G, x, y);
+                const auto base = kelva_ui::refractionBeamColour (x, y, s);
+                auto spectrum = kelva_ui::sampleSpectrum (G, x, y);
                 const auto dx = x - G.originX, dy = y - G.originY;
                 const auto r = std::hypot (dx, dy);
 
                 if (spectrum.getAlpha() > 0 && r >= 1.0f)
-                    spectrum = spectrum.withMultipliedAlpha (refractionShadowFactor (G, occluders, dx, dy, r));
+                    spectrum = spectrum.withMultipliedAlpha (kelva_ui::refractionShadowFactor (G, occluders, dx, dy, r));
 
-                const auto glow = refractionGlowColour (dx, dy, s);
+                const auto glow = kelva_ui::refractionGlowColour (dx, dy, s);
                 pixels.setPixelColour (j, i, base.overlaidWith (spectrum).overlaidWith (glow));
             }
         }
@@ -57,9 +57,9 @@ namespace
         if (! (amount > 0.0f))
             return;
 
-        const auto G = makeBeamGeometry (amount, tilt, spread, quantiseShimmerOffset (offset));
+        const auto G = kelva_ui::makeBeamGeometry (amount, tilt, spread, kelva_ui::quantiseShimmerOffset (offset));
 
-        for (const auto& o : refractionOccluders (tilt))
+        for (const auto& o : kelva_ui::refractionOccluders (tilt))
         {
             if (o.radius < 10.0f)
                 continue;
@@ -76,7 +76,7 @@ namespace
                         continue;
 
                     const auto px = o.x + dx, py = o.y + dy;
-                    const auto S = sampleSpectrum (G, px, py);
+                    const auto S = kelva_ui::sampleSpectrum (G, px, py);
                     const auto alpha = S.getFloatAlpha();
 
                     if (alpha < 0.003f)
@@ -105,7 +105,7 @@ namespace
             }
         }
 
-        drawPrismThumb (g, tilt, G);
+        kelva_ui::drawPrismThumb (g, tilt, G);
     }
 
     template <typename Painter>
@@ -176,7 +176,7 @@ TEST (EditorRefractionVisual, BeamGeometryAndThumbFollowTheirControls)
 
     for (const auto& c : cases)
     {
-        const auto G = makeBeamGeometry (c.bend, c.tilt, c.spread, c.phase);
+        const auto G = kelva_ui::makeBeamGeometry (c.bend, c.tilt, c.spread, c.phase);
         EXPECT_FLOAT_EQ (G.originX, 377.5f);
         EXPECT_NEAR (G.originY, c.originY, 1.0e-4f) << c.bend;
         EXPECT_NEAR (G.dirX, c.dirX, 1.0e-5f) << c.tilt;
@@ -185,22 +185,22 @@ TEST (EditorRefractionVisual, BeamGeometryAndThumbFollowTheirControls)
         EXPECT_NEAR (G.gain, c.gain, 1.0e-6f) << c.phase;
     }
 
-    EXPECT_NEAR (thumbCentreX (-1.0f), 416.8f, 1.0e-4f);
-    EXPECT_NEAR (thumbCentreX (1.0f), 455.2f, 1.0e-4f);
+    EXPECT_NEAR (kelva_ui::thumbCentreX (-1.0f), 416.8f, 1.0e-4f);
+    EXPECT_NEAR (kelva_ui::thumbCentreX (1.0f), 455.2f, 1.0e-4f);
 }
 
 TEST (EditorRefractionVisual, SpectrumSamplesInsideAndOutsideTheFan)
 {
-    const auto G = makeBeamGeometry (1.0f, 0.0f, 8.0f, 0.0f);
+    const auto G = kelva_ui::makeBeamGeometry (1.0f, 0.0f, 8.0f, 0.0f);
 
-    const auto mid = sampleSpectrum (G, 427.5f, 248.0f);
+    const auto mid = kelva_ui::sampleSpectrum (G, 427.5f, 248.0f);
     EXPECT_NEAR (mid.getAlpha(), 112, 1);
     EXPECT_NEAR (mid.getRed(), 108, 2);
     EXPECT_NEAR (mid.getGreen(), 221, 2);
     EXPECT_NEAR (mid.getBlue(), 173, 2);
 
-    EXPECT_EQ (sampleSpectrum (G, 370.0f, 248.0f).getAlpha(), 0) << "behind the origin";
-    EXPECT_EQ (sampleSpectrum (G, 427.5f, 273.0f).getAlpha(), 0) << "beyond the violet edge";
+    EXPECT_EQ (kelva_ui::sampleSpectrum (G, 370.0f, 248.0f).getAlpha(), 0) << "behind the origin";
+    EXPECT_EQ (kelva_ui::sampleSpectrum (G, 427.5f, 273.0f).getAlpha(), 0) << "beyond the violet edge";
 }
 
 TEST (EditorRefractionVisual, RenderedImageShowsGlowBeamAndShadows)
@@ -224,7 +224,7 @@ TEST (EditorRefractionVisual, RenderedImageShowsGlowBeamAndShadows)
     EXPECT_GT (beam.getBlue(), beam.getRed());
 
     // Straight behind the SPREAD knob: a 92 % shadow of an alpha near 86.
-    EXPECT_GE (sampleSpectrum (makeBeamGeometry (1.0f, 0.0f, 6.0f, 0.0f), 470.5f, 257.5f).getAlpha(), 80);
+    EXPECT_GE (kelva_ui::sampleSpectrum (kelva_ui::makeBeamGeometry (1.0f, 0.0f, 6.0f, 0.0f), 470.5f, 257.5f).getAlpha(), 80);
     EXPECT_NEAR (image.getPixelAt (240, 99).getAlpha(), 7, 1);
 
     visual.renderRefractionImage (0.25f, 0.0f, 6.0f, 0.0f);
@@ -241,7 +241,7 @@ TEST (EditorRefractionVisual, CachedRenderMatchesTheDirectEvaluation)
     {
         for (const auto o : offsets)
         {
-            const auto q = quantiseShimmerOffset (o);
+            const auto q = kelva_ui::quantiseShimmerOffset (o);
             visual.renderRefractionImage (c.fan, c.tilt, c.spread, q);
             EXPECT_EQ (differingPixels (visual.refractionImage, renderDirect (c.fan, c.tilt, c.spread, q)), 0)
                 << c.fan << " " << c.tilt << " " << c.spread << " q " << q;
@@ -280,7 +280,7 @@ TEST (EditorRefractionVisual, BlitThatSkipsTransparentRunsMatchesThePlainDraw)
 
     for (const auto& c : fanCases)
     {
-        visual.renderRefractionImage (c.fan, c.tilt, c.spread, quantiseShimmerOffset (0.3f));
+        visual.renderRefractionImage (c.fan, c.tilt, c.spread, kelva_ui::quantiseShimmerOffset (0.3f));
 
         for (const auto scale : { 1.0f, 1.25f, 1.5f, 2.0f, 2.5f, 3.0f })
             EXPECT_EQ (differingPixels (paintWith (scale, true), paintWith (scale, false)), 0)
@@ -341,7 +341,7 @@ TEST (EditorRefractionVisual, OffsetsQuantiseToOneHundredTwentiethOfAnOctave)
     const Case cases[] = { { 0.1f, 12 }, { 0.104f, 12 }, { 0.105f, 13 }, { -0.105f, -13 }, { 0.0f, 0 }, { 1.5f, 180 } };
 
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ (quantiseShimmerOffset (c.offset), c.steps / 120.0f) << c.offset;
+        EXPECT_FLOAT_EQ (kelva_ui::quantiseShimmerOffset (c.offset), c.steps / 120.0f) << c.offset;
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #include "unit/lookandfeel/LookAndFeelTestImage.h"
 
-#include "editor/ReliefRenderers.h"
+#include "editor/render/ReliefRenderers.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST (EditorReliefFields, ChamferDistancesFromASinglePoint)
 {
     std::vector<float> field (25, 10000.0f);
     field[2 * 5 + 2] = 0.0f;
-    chamferDistanceTransform (field, 5, 5);
+    kelva_ui::chamferDistanceTransform (field, 5, 5);
 
     struct Case { int x, y; float distance; };
     const Case cases[] = { { 2, 2, 0.0f }, { 1, 2, 1.0f }, { 2, 3, 1.0f }, { 1, 1, 1.414214f }, { 3, 3, 1.414214f },
@@ -47,7 +47,7 @@ TEST (EditorReliefFields, ChamferDistancesFromASinglePoint)
         EXPECT_NEAR (field[(size_t) (c.y * 5 + c.x)], c.distance, 1e-5f) << c.x << ", " << c.y;
 
     std::vector<float> wrongSize (24, 5.0f);
-    chamferDistanceTransform (wrongSize, 5, 5);
+    kelva_ui::chamferDistanceTransform (wrongSize, 5, 5);
     EXPECT_EQ (wrongSize, std::vector<float> (24, 5.0f));
 }
 
@@ -59,7 +59,7 @@ TEST (EditorReliefFields, BlurRadiusShowsAsTheBorderFade)
     struct Case { float sigma; int radius; };
     for (const auto& c : { Case { 0.18f, 5 }, Case { 0.43f, 11 }, Case { 0.6f, 15 } })
     {
-        const auto blurred = blurField (ones, c.sigma, 8.0f, w, h);
+        const auto blurred = kelva_ui::blurField (ones, c.sigma, 8.0f, w, h);
         ASSERT_EQ (blurred.size(), ones.size());
         const auto at = [&] (int x, int y) { return blurred[(size_t) (y * w + x)]; };
 
@@ -74,7 +74,7 @@ TEST (EditorReliefFields, BlurRadiusShowsAsTheBorderFade)
     // An impulse spreads symmetrically and keeps its mass away from the borders.
     std::vector<float> impulse ((size_t) (w * h), 0.0f);
     impulse[(size_t) (20 * w + 24)] = 1.0f;
-    const auto spread = blurField (impulse, 0.43f, 8.0f, w, h);
+    const auto spread = kelva_ui::blurField (impulse, 0.43f, 8.0f, w, h);
     float mass = 0.0f;
     for (auto v : spread)
         mass += v;
@@ -87,16 +87,16 @@ TEST (EditorReliefFields, BlurWithoutSpreadReturnsItsInput)
 {
     const std::vector<float> field { 0.0f, 1.0f, 0.5f, 0.25f, 2.0f, 3.0f };
     for (const float sigma : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() })
-        EXPECT_EQ (blurField (field, sigma, 8.0f, 3, 2), field) << sigma;
+        EXPECT_EQ (kelva_ui::blurField (field, sigma, 8.0f, 3, 2), field) << sigma;
 
-    EXPECT_TRUE (blurField (field, 0.5f, 8.0f, 4, 2).empty());
+    EXPECT_TRUE (kelva_ui::blurField (field, 0.5f, 8.0f, 4, 2).empty());
 }
 
 //==============================================================================
 TEST (EditorReliefEmboss, RectangleCoverageAndTransparency)
 {
     EmbossedImage out;
-    renderEmbossedPath (out, rectanglePath (20.0f, 20.0f, 10.0f, 5.0f), uniformBackground (juce::Colour (0xff404040)),
+    kelva_ui::renderEmbossedPath (out, rectanglePath (20.0f, 20.0f, 10.0f, 5.0f), uniformBackground (juce::Colour (0xff404040)),
                         { 0.0f, 0.0f, 64.0f, 64.0f }, 1, false);
 
     ASSERT_TRUE (out.image.isValid());
@@ -138,7 +138,7 @@ TEST (EditorReliefEmboss, FloorIsTheTextureBrightenedAndLitFromAbove)
     for (const auto& c : { Case { 1, 1.3f }, Case { 2, 1.48f }, Case { 3, 1.75f } })
     {
         EmbossedImage out;
-        renderEmbossedPath (out, rectanglePath (20.0f, 20.0f, 10.0f, 5.0f), uniformBackground (juce::Colour (0xff404040)),
+        kelva_ui::renderEmbossedPath (out, rectanglePath (20.0f, 20.0f, 10.0f, 5.0f), uniformBackground (juce::Colour (0xff404040)),
                             { 0.0f, 0.0f, 64.0f, 64.0f }, c.preset, false);
         ASSERT_TRUE (out.image.isValid());
 
@@ -160,7 +160,7 @@ TEST (EditorReliefEmboss, TextureLookupsClampToTheBackgroundsEdge)
     background.setPixelAt (3, 3, juce::Colour (0xff603010));
 
     EmbossedImage out;
-    renderEmbossedPath (out, rectanglePath (20.0f, 20.0f, 10.0f, 5.0f), background, { 0.0f, 0.0f, 10.0f, 10.0f }, 1, false);
+    kelva_ui::renderEmbossedPath (out, rectanglePath (20.0f, 20.0f, 10.0f, 5.0f), background, { 0.0f, 0.0f, 10.0f, 10.0f }, 1, false);
     ASSERT_TRUE (out.image.isValid());
     EXPECT_TRUE (laftest::pixelNear (out.image, 52, 32, juce::Colour::fromFloatRGBA (0.3765f * 1.3f, 0.1882f * 1.3f,
                                                                                      0.0627f * 1.3f, 1.0f)));
@@ -172,8 +172,8 @@ TEST (EditorReliefEmboss, BoldTailIsThickerAndBrighterRightOfSixtyTwoPercent)
     const auto path = rectanglePath (10.0f, 10.0f, 40.0f, 5.0f);   // the tail starts at x 34.8
 
     EmbossedImage plain, bold;
-    renderEmbossedPath (plain, path, background, { 0.0f, 0.0f, 64.0f, 64.0f }, 3, false);
-    renderEmbossedPath (bold, path, background, { 0.0f, 0.0f, 64.0f, 64.0f }, 3, true);
+    kelva_ui::renderEmbossedPath (plain, path, background, { 0.0f, 0.0f, 64.0f, 64.0f }, 3, false);
+    kelva_ui::renderEmbossedPath (bold, path, background, { 0.0f, 0.0f, 64.0f, 64.0f }, 3, true);
     ASSERT_TRUE (plain.image.isValid() && bold.image.isValid());
     ASSERT_EQ (plain.area, bold.area);
 
@@ -227,7 +227,7 @@ TEST (EditorReliefEmboss, RefusedInputsLeaveANullImageAndTheOldArea)
     for (const auto& c : cases)
     {
         EmbossedImage out { juce::Image (juce::Image::ARGB, 2, 2, true), sentinelArea };
-        renderEmbossedPath (out, c.path, c.image, c.bgArea, c.preset, true);
+        kelva_ui::renderEmbossedPath (out, c.path, c.image, c.bgArea, c.preset, true);
         EXPECT_FALSE (out.image.isValid()) << c.what;
         EXPECT_EQ (out.area, sentinelArea) << c.what;
 
@@ -242,11 +242,11 @@ TEST (EditorReliefEmboss, PresetsOutsideTheTableRenderAsTheGrainedOne)
     const auto path = rectanglePath (2.0f, 3.0f, 6.0f, 3.0f);
 
     EmbossedImage three, other, one;
-    renderEmbossedPath (three, path, background, { 0, 0, 64, 64 }, 3, false);
-    renderEmbossedPath (one, path, background, { 0, 0, 64, 64 }, 1, false);
+    kelva_ui::renderEmbossedPath (three, path, background, { 0, 0, 64, 64 }, 3, false);
+    kelva_ui::renderEmbossedPath (one, path, background, { 0, 0, 64, 64 }, 1, false);
     for (const int preset : { 4, -2 })
     {
-        renderEmbossedPath (other, path, background, { 0, 0, 64, 64 }, preset, false);
+        kelva_ui::renderEmbossedPath (other, path, background, { 0, 0, 64, 64 }, preset, false);
         EXPECT_TRUE (laftest::sameImages (other.image, three.image)) << preset;
     }
     EXPECT_FALSE (laftest::sameImages (one.image, three.image));
@@ -266,7 +266,7 @@ TEST (EditorReliefIconShadow, ShadowFallsBelowAndNeverOnTheIcon)
     const juce::Rectangle<float> iconArea (10.0f, 10.0f, 8.0f, 8.0f);
 
     EmbossedImage out;
-    renderIconShadow (out, opaqueIcon(), iconArea, tint);
+    kelva_ui::renderIconShadow (out, opaqueIcon(), iconArea, tint);
     ASSERT_TRUE (out.image.isValid());
     EXPECT_EQ (out.area, juce::Rectangle<float> (5.5f, 5.5f, 17.0f, 17.0f));
     EXPECT_EQ (out.image.getBounds(), juce::Rectangle<int> (0, 0, 136, 136));
@@ -311,7 +311,7 @@ TEST (EditorReliefIconShadow, RefusedInputsLeaveANullImageAndTheOldArea)
     for (const auto& c : cases)
     {
         EmbossedImage out { juce::Image (juce::Image::ARGB, 2, 2, true), sentinelArea };
-        renderIconShadow (out, c.icon, c.area, juce::Colours::white);
+        kelva_ui::renderIconShadow (out, c.icon, c.area, juce::Colours::white);
         EXPECT_FALSE (out.image.isValid()) << c.what;
         EXPECT_EQ (out.area, sentinelArea) << c.what;
     }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/ResponseAnalysis.h"
+#include "editor/sections/ResponseAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +59,7 @@ TEST (EditorResponseAnalysis, BandEdgesFollowCutoffSpreadTiltAndShimmer)
                            Case { 1000.0f, 6.0f, -1.0f, 48000.0f, -1.5f, 25.0f, 353.55339f } })
     {
         SCOPED_TRACE (testing::Message() << c.cutoff << " " << c.spread << " " << c.tilt << " " << c.sr << " " << c.offset);
-        const auto band = computeRefractionBand (c.cutoff, c.spread, c.tilt, c.sr, c.offset);
+        const auto band = kelva_ui::computeRefractionBand (c.cutoff, c.spread, c.tilt, c.sr, c.offset);
         expectRelativelyNear (band.lo, c.lo, 1.0e-6);
         expectRelativelyNear (band.hi, c.hi, 1.0e-6);
     }
@@ -195,29 +195,29 @@ TEST (EditorResponseAnalysis, FilterResponseAtTheCutoff)
                            Case { 23520.0, 0.3, 0.0, 0.0, C (0.0, -g) } })         // 0.49 sr
     {
         SCOPED_TRACE (testing::Message() << c.cutoff << " " << c.res << " " << c.mode << " " << c.slope);
-        const auto h = evaluateFilterResponse (c.cutoff, 48000.0, c.cutoff, c.res, c.mode, c.slope);
+        const auto h = kelva_ui::evaluateFilterResponse (c.cutoff, 48000.0, c.cutoff, c.res, c.mode, c.slope);
         EXPECT_NEAR (h.real(), c.expected.real(), 1.0e-9 * std::abs (c.expected));
         EXPECT_NEAR (h.imag(), c.expected.imag(), 1.0e-9 * std::abs (c.expected));
     }
 
-    EXPECT_NEAR (20.0 * std::log10 (std::abs (evaluateFilterResponse (1000.0, 48000.0, 1000.0, 0.3, 0.0, 0.0))),
+    EXPECT_NEAR (20.0 * std::log10 (std::abs (kelva_ui::evaluateFilterResponse (1000.0, 48000.0, 1000.0, 0.3, 0.0, 0.0))),
                  -2.9226, 1.0e-4);
 }
 
 TEST (EditorResponseAnalysis, FilterResponseLimitsFrequencyAndCutoff)
 {
     // Above 0.49 sr the response is read at 0.49 sr.
-    expectComplexNear (evaluateFilterResponse (30000.0, 48000.0, 1000.0, 0.3, 0.0, 0.0),
-                       evaluateFilterResponse (23520.0, 48000.0, 1000.0, 0.3, 0.0, 0.0));
+    expectComplexNear (kelva_ui::evaluateFilterResponse (30000.0, 48000.0, 1000.0, 0.3, 0.0, 0.0),
+                       kelva_ui::evaluateFilterResponse (23520.0, 48000.0, 1000.0, 0.3, 0.0, 0.0));
 
     // A cutoff above 0.49 sr sits at 0.49 sr, one below 20 Hz at 20 Hz.
-    expectComplexNear (evaluateFilterResponse (5000.0, 48000.0, 30000.0, 0.3, 0.5, 0.0),
-                       evaluateFilterResponse (5000.0, 48000.0, 23520.0, 0.3, 0.5, 0.0));
-    expectComplexNear (evaluateFilterResponse (100.0, 48000.0, 5.0, 0.3, 0.5, 0.0),
-                       evaluateFilterResponse (100.0, 48000.0, 20.0, 0.3, 0.5, 0.0));
+    expectComplexNear (kelva_ui::evaluateFilterResponse (5000.0, 48000.0, 30000.0, 0.3, 0.5, 0.0),
+                       kelva_ui::evaluateFilterResponse (5000.0, 48000.0, 23520.0, 0.3, 0.5, 0.0));
+    expectComplexNear (kelva_ui::evaluateFilterResponse (100.0, 48000.0, 5.0, 0.3, 0.5, 0.0),
+                       kelva_ui::evaluateFilterResponse (100.0, 48000.0, 20.0, 0.3, 0.5, 0.0));
 
     // Far from the cutoff: low-pass passes the bass, high-pass the treble.
-    EXPECT_NEAR (std::abs (evaluateFilterResponse (20.0, 48000.0, 5000.0, 0.3, 0.0, 1.0)), 1.0, 1.0e-3);
-    EXPECT_LT (std::abs (evaluateFilterResponse (20.0, 48000.0, 5000.0, 0.3, 1.0, 1.0)), 1.0e-4);
-    EXPECT_NEAR (std::abs (evaluateFilterResponse (20000.0, 48000.0, 50.0, 0.3, 1.0, 0.0)), 1.0, 1.0e-3);
+    EXPECT_NEAR (std::abs (kelva_ui::evaluateFilterResponse (20.0, 48000.0, 5000.0, 0.3, 0.0, 1.0)), 1.0, 1.0e-3);
+    EXPECT_LT (std::abs (kelva_ui::evaluateFilterResponse (20.0, 48000.0, 5000.0, 0.3, 1.0, 1.0)), 1.0e-4);
+    EXPECT_NEAR (std::abs (kelva_ui::evaluateFilterResponse (20000.0, 48000.0, 50.0, 0.3, 1.0, 0.0)), 1.0, 1.0e-3);
 }

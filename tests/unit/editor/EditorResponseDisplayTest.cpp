@@ -1,6 +1,6 @@
 #include "EditorPanelTestSupport.h"
 
-#include "editor/ResponseDisplay.h"
+#include "editor/sections/ResponseDisplay.h"
 #include "lookandfeel/Palette.h"
 
 #include <cmath>
@@ -82,10 +82,10 @@ TEST (EditorResponseDisplayMapping, DecibelsToYOnBothPiecesAndAtTheLimits)
     };
 
     for (const auto& c : cases)
-        EXPECT_NEAR (responseDecibelsToY (c.dB), c.y, 1e-4) << c.dB << " dB";
+        EXPECT_NEAR (kelva_ui::responseDecibelsToY (c.dB), c.y, 1e-4) << c.dB << " dB";
 
     // The two pieces meet at 12 dB.
-    EXPECT_NEAR (responseDecibelsToY (12.000001), responseDecibelsToY (11.999999), 1e-4);
+    EXPECT_NEAR (kelva_ui::responseDecibelsToY (12.000001), kelva_ui::responseDecibelsToY (11.999999), 1e-4);
 }
 
 TEST (EditorResponseDisplayText, HeaderAndReadoutTexts)
@@ -192,7 +192,7 @@ TEST_F (EditorResponseDisplayTest, StatusAndShimmerBandsFollowTheLiveState)
 
     // The cutoff dot still shows the filter's own level at the cutoff (LP, res 0.3: a little above 0 dB).
     const auto level = 20.0 * std::log10 (std::abs (panel.evaluateFilterResponse (1000.0, 48000.0)));
-    const auto yc = responseDecibelsToY (level);
+    const auto yc = kelva_ui::responseDecibelsToY (level);
     const auto xc = response_display::frequencyToX (1000.0);
     EXPECT_TRUE (near (bypassed.getPixelAt ((int) (xc * s), (int) (yc * s)), panel.valueColour, 12))
         << bypassed.getPixelAt ((int) (xc * s), (int) (yc * s)).toDisplayString (true);

@@ -1,7 +1,7 @@
 #include "unit/lookandfeel/LookAndFeelTestImage.h"
 
-#include "editor/BandSprites.h"
-#include "editor/ProceduralTextures.h"
+#include "editor/render/BandSprites.h"
+#include "editor/render/ProceduralTextures.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,8 @@ struct CapsuleProbe { bool tall; int x, y; juce::uint32 argb; const char* where;
 
 TEST (EditorTextureCapsule, PixelProbes)
 {
-    const auto wide = makeWideCapsuleTexture();
-    const auto tall = makeTallCapsuleTexture();
+    const auto wide = kelva_ui::makeWideCapsuleTexture();
+    const auto tall = kelva_ui::makeTallCapsuleTexture();
 
     const CapsuleProbe probes[] = {
         { false, 303, 171, 0xff292a2a, "wide centre, in the groove" },
@@ -49,7 +49,7 @@ TEST (EditorTextureCapsule, OutlineIsOpaqueInsideAndClearOutside)
 {
     for (const bool tall : { false, true })
     {
-        const auto image = tall ? makeTallCapsuleTexture() : makeWideCapsuleTexture();
+        const auto image = tall ? kelva_ui::makeTallCapsuleTexture() : kelva_ui::makeWideCapsuleTexture();
         ASSERT_TRUE (isSoftwareArgb (image));
         ASSERT_EQ (image.getWidth(), tall ? 342 : 606);
         ASSERT_EQ (image.getHeight(), tall ? 606 : 342);
@@ -75,8 +75,8 @@ TEST (EditorTextureCapsule, OutlineIsOpaqueInsideAndClearOutside)
 
 TEST (EditorTextureCapsule, TallIsTransposedInShapeButLitFromTheSameSide)
 {
-    const auto wide = makeWideCapsuleTexture();
-    const auto tall = makeTallCapsuleTexture();
+    const auto wide = kelva_ui::makeWideCapsuleTexture();
+    const auto tall = kelva_ui::makeTallCapsuleTexture();
 
     int shapeMismatches = 0;
     for (int y = 0; y < 342; ++y)
@@ -132,7 +132,7 @@ TEST (EditorTextureBandSprites, PeakOpacityAndPositionAlongTheStreak)
 
     for (const auto& c : cases)
     {
-        const auto sprite = makeBandSpriteImage (c.index);
+        const auto sprite = kelva_ui::makeBandSpriteImage (c.index);
         ASSERT_TRUE (isSoftwareArgb (sprite));
         ASSERT_EQ (sprite.getBounds(), juce::Rectangle<int> (0, 0, 128, 64));
 
@@ -156,7 +156,7 @@ TEST (EditorTextureBandSprites, PeakOpacityAndPositionAlongTheStreak)
 
 TEST (EditorTextureBandSprites, WarmAboveTheCoreCoolBelowAndNearlyWhiteInIt)
 {
-    const auto sprite = makeBandSpriteImage (0);
+    const auto sprite = kelva_ui::makeBandSpriteImage (0);
     const int column = 38;
 
     int coreRow = 0;
@@ -179,10 +179,10 @@ TEST (EditorTextureBandSprites, SixSpritesAndIndicesOutsideTheRangeClamp)
 {
     const auto sprites = BandSprites::render();
     for (int i = 0; i < BandSprites::count; ++i)
-        EXPECT_TRUE (laftest::sameImages (sprites.images[(size_t) i], makeBandSpriteImage (i))) << i;
+        EXPECT_TRUE (laftest::sameImages (sprites.images[(size_t) i], kelva_ui::makeBandSpriteImage (i))) << i;
 
-    EXPECT_TRUE (laftest::sameImages (makeBandSpriteImage (-3), sprites.images[0]));
-    EXPECT_TRUE (laftest::sameImages (makeBandSpriteImage (11), sprites.images[5]));
+    EXPECT_TRUE (laftest::sameImages (kelva_ui::makeBandSpriteImage (-3), sprites.images[0]));
+    EXPECT_TRUE (laftest::sameImages (kelva_ui::makeBandSpriteImage (11), sprites.images[5]));
 }
 
 } // namespace

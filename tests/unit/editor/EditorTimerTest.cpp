@@ -46,19 +46,19 @@ namespace
 TEST (EditorTimerMeter, SinglePeakHoldsThenFallsWhileTheBarFallsAtOnce)
 {
     MeterState m;
-    stepMeter (m, 0.5f, tick60);
+    kelva_ui::stepMeter (m, 0.5f, tick60);
     EXPECT_FLOAT_EQ (m.level, 0.5f);
     EXPECT_FLOAT_EQ (m.peak, 0.5f);
     EXPECT_FLOAT_EQ (m.peakHold, 1.0f);
 
     for (int i = 0; i < 60; ++i)
-        stepMeter (m, 0.0f, tick60);
+        kelva_ui::stepMeter (m, 0.0f, tick60);
 
     EXPECT_NEAR (m.level, 0.5f * std::pow (10.0f, -1.2f), 1e-4f);
     EXPECT_NEAR (m.peak, 0.5f, 1e-4f);
 
     for (int i = 0; i < 60; ++i)
-        stepMeter (m, 0.0f, tick60);
+        kelva_ui::stepMeter (m, 0.0f, tick60);
 
     EXPECT_NEAR (m.peak, 0.5f * std::pow (10.0f, -0.6f), 1e-3f);
     EXPECT_EQ (m.clipHold, 0.0f);
@@ -67,7 +67,7 @@ TEST (EditorTimerMeter, SinglePeakHoldsThenFallsWhileTheBarFallsAtOnce)
 TEST (EditorTimerMeter, OnlyThePartOfATickAfterTheHoldLetsThePeakFall)
 {
     MeterState m { 0.0f, 0.5f, 0.05f, 0.0f };
-    stepMeter (m, 0.0f, 0.2f);
+    kelva_ui::stepMeter (m, 0.0f, 0.2f);
     EXPECT_EQ (m.peakHold, 0.0f);
     EXPECT_NEAR (m.peak, 0.5f * std::pow (10.0f, -12.0f * 0.15f / 20.0f), 1e-6f);
 }
@@ -86,7 +86,7 @@ TEST (EditorTimerMeter, BadInputCountsAsSilence)
     {
         SCOPED_TRACE (c.name);
         MeterState m { 0.25f, 0.25f, 0.5f, 0.0f };
-        stepMeter (m, c.x, c.t);
+        kelva_ui::stepMeter (m, c.x, c.t);
 
         EXPECT_NEAR (m.level, 0.25f * std::pow (10.0f, -24.0f * tick60 / 20.0f), 1e-6f);
         EXPECT_FLOAT_EQ (m.peak, 0.25f);
@@ -98,7 +98,7 @@ TEST (EditorTimerMeter, BadInputCountsAsSilence)
     for (const auto t : { std::numeric_limits<float>::quiet_NaN(), -1.0f })
     {
         MeterState m { 0.25f, 0.25f, 0.5f, 1.0f };
-        stepMeter (m, 0.0f, t);
+        kelva_ui::stepMeter (m, 0.0f, t);
         EXPECT_FLOAT_EQ (m.level, 0.25f);
         EXPECT_FLOAT_EQ (m.peakHold, 0.5f);
         EXPECT_FLOAT_EQ (m.clipHold, 1.0f);
@@ -108,13 +108,13 @@ TEST (EditorTimerMeter, BadInputCountsAsSilence)
 TEST (EditorTimerMeter, ClipLightsForOneAndAHalfSecondsAfterTheLastFullScalePeak)
 {
     MeterState m;
-    stepMeter (m, 1.0f, tick60);
+    kelva_ui::stepMeter (m, 1.0f, tick60);
     EXPECT_FLOAT_EQ (m.clipHold, 1.5f);
 
     int ticks = 0;
     while (m.clipHold > 0.0f && ticks < 1000)
     {
-        stepMeter (m, 0.0f, tick60);
+        kelva_ui::stepMeter (m, 0.0f, tick60);
         ++ticks;
     }
 
@@ -124,7 +124,7 @@ TEST (EditorTimerMeter, ClipLightsForOneAndAHalfSecondsAfterTheLastFullScalePeak
 TEST (EditorTimerMeter, TinyValuesFloorToZeroAndDropTheHold)
 {
     MeterState m;
-    stepMeter (m, 0.0005f, tick60);
+    kelva_ui::stepMeter (m, 0.0005f, tick60);
     EXPECT_EQ (m.level, 0.0f);
     EXPECT_EQ (m.peak, 0.0f);
     EXPECT_EQ (m.peakHold, 0.0f);

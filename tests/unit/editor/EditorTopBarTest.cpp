@@ -1,8 +1,8 @@
 #include "EditorPanelTestSupport.h"
 
-#include "editor/LogoLayer.h"
+#include "editor/render/LogoLayer.h"
 #include "lookandfeel/FilteredImageDraw.h"
-#include "editor/TopBar.h"
+#include "editor/sections/TopBar.h"
 #include "lookandfeel/Palette.h"
 
 #include <cmath>
@@ -55,7 +55,7 @@ namespace
         juce::Image image (juce::Image::ARGB, (int) std::ceil (495.0f * scale), (int) std::ceil (46.0f * scale), true);
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
-        paintTopBar (g, panel, state);
+        kelva_ui::drawTopBar (g, panel, state);
         return image;
     }
 
@@ -420,7 +420,7 @@ TEST (EditorTopBar, VersionTextAndBarsArePaintedWithoutALogo)
     EXPECT_EQ (rig.panel->logoLayer, nullptr);
 
     const float s = 2.0f;
-    const auto image = paintTopBarAt (*rig.panel, readTopBarState (*rig.panel), s);
+    const auto image = paintTopBarAt (*rig.panel, kelva_ui::readTopBarState (*rig.panel), s);
 
     // Grey version text, nothing where the wordmark would be, the power icon lit.
     const auto version = mostOpaqueIn (image, { 12.0f, 32.0f, 40.0f, 10.0f }, s);
@@ -437,7 +437,7 @@ TEST (EditorTopBar, StateIsReadFromThePanelAndTheBypassParameter)
     rig.panel->presetMenuOpen = true;
     paneltest::setPlain (*rig.processor, "bypass", 1.0f);
 
-    const auto state = readTopBarState (*rig.panel);
+    const auto state = kelva_ui::readTopBarState (*rig.panel);
     EXPECT_EQ (state.presetName, "Pad");
     EXPECT_TRUE (state.presetMenuOpen);
     EXPECT_TRUE (state.bypassed);

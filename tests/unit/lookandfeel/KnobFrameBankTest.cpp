@@ -1,5 +1,5 @@
-#include "lookandfeel/GraphiteKnobLookAndFeel.h"
-#include "lookandfeel/KnobFrameBank.h"
+#include "lookandfeel/knob/GraphiteKnobLookAndFeel.h"
+#include "lookandfeel/knob/KnobFrameBank.h"
 
 #include <gtest/gtest.h>
 

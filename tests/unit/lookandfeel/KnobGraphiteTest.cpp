@@ -1,4 +1,4 @@
-#include "lookandfeel/GraphiteKnobLookAndFeel.h"
+#include "lookandfeel/knob/GraphiteKnobLookAndFeel.h"
 #include "lookandfeel/Palette.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "lookandfeel/KnobMaterial.h"
+#include "lookandfeel/knob/KnobMaterial.h"
 
 #include <gtest/gtest.h>
 

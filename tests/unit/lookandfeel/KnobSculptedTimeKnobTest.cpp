@@ -1,5 +1,5 @@
-#include "lookandfeel/SculptedTimeKnob.h"
-#include "lookandfeel/KnobFrameBank.h"
+#include "lookandfeel/knob/SculptedTimeKnob.h"
+#include "lookandfeel/knob/KnobFrameBank.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
