@@ -59,112 +59,9 @@ namespace
             const auto panes = panesInPicture (s);
             SplitMix64 rng (s.seed);
 
-            // Corners: the outline's, the panes', then spaced fillers between them.
-            for (const auto& p : s.outline)
-                corners.push_back (p);
-            for (const auto& t : panes)
-                for (const auto& p : t)
-                    corners.push_back (p);
-
-            auto farFromPanes = [&] (P2 p)
-            {
-                for (const auto& t : panes)
-                    if (insideTriangle (t, p.x, p.y) || triangleEdgeDistance (t, p.x, p.y) < s.paneMargin)
-                        return false;
-                return true;
-            };
-
-            for (int attempt = 0; attempt < 20000; ++attempt)
-            {
-                const P2 p { rng.uniform (0, s.size), rng.uniform (0, s.size) };
-                if (! insidePolygon (s.outline, p.x, p.y) || polygonEdgeDistance (s.outline, p.x, p.y) < s.rimInset || ! farFromPanes (p))
-                    continue;
-
-                const auto spaced = std::all_of (corners.begin(), corners.end(),
-                                                 [&] (P2 c) { return c.getDistanceFrom (p) >= s.facetSpacing; });
-                if (spaced)
-                    corners.push_back (p);
-            }
-
-            // Edges: every pane edge, then the shortest edges that cross none taken so far.
-            std::vector<std::pair<int, int>> edges;
-            const auto paneBase = (int) s.outline.size();
-            for (int t = 0; t < (int) panes.size(); ++t)
-                for (int k = 0; k < 3; ++k)
-                    edges.push_back ({ paneBase + 3 * t + k, paneBase + 3 * t + (k + 1) % 3 });
-
-            std::vector<std::pair<int, int>> candidates;
-            for (int i = 0; i < (int) corners.size(); ++i)
-                for (int j = i + 1; j < (int) corners.size(); ++j)
-                    candidates.push_back ({ i, j });
-
-            std::stable_sort (candidates.begin(), candidates.end(), [this] (auto a, auto b)
-            {
-                return corners[(size_t) a.first].getDistanceSquaredFrom (corners[(size_t) a.second])
-                     < corners[(size_t) b.first].getDistanceSquaredFrom (corners[(size_t) b.second]);
-            });
-
-            const auto n = corners.size();
-            std::vector<char> linked (n * n, 0);
-            for (auto e : edges)
-                linked[(size_t) e.first * n + (size_t) e.second] = linked[(size_t) e.second * n + (size_t) e.first] = 1;
-
-            for (auto c : candidates)
-            {
-                if (linked[(size_t) c.first * n + (size_t) c.second])
-                    continue;
-
-                const auto a = corners[(size_t) c.first], b = corners[(size_t) c.second];
-                const auto crosses = std::any_of (edges.begin(), edges.end(), [&] (auto e)
-                {
-                    return properlyCross (a, b, corners[(size_t) e.first], corners[(size_t) e.second]);
-                });
-
-                // An edge through a corner would leave a sliver: skip those too.
-                auto throughCorner = false;
-                for (size_t k = 0; k < n && ! throughCorner; ++k)
-                    if ((int) k != c.first && (int) k != c.second && segmentDistance (a, b, corners[k].x, corners[k].y) < 1e-6)
-                        throughCorner = true;
-
-                if (! crosses && ! throughCorner)
-                {
-                    edges.push_back (c);
-                    linked[(size_t) c.first * n + (size_t) c.second] = linked[(size_t) c.second * n + (size_t) c.first] = 1;
-                }
-            }
-
-            // Faces: the panes first (so their indices are 0..6), then every empty triangle of edges.
-            for (int t = 0; t < (int) panes.size(); ++t)
-                faces.push_back ({ panes[(size_t) t][0], panes[(size_t) t][1], panes[(size_t) t][2] });
-
-            for (size_t i = 0; i < n; ++i)
-                for (size_t j = i + 1; j < n; ++j)
-                {
-                    if (! linked[i * n + j])
-                        continue;
-                    for (size_t k = j + 1; k < n; ++k)
-                    {
-                        if (! linked[i * n + k] || ! linked[j * n + k])
-                            continue;
-
-                        const Triangle t { corners[i], corners[j], corners[k] };
-                        if (std::abs (cross (t[0], t[1], t[2])) < 1.0)
-                            continue;
-
-                        auto empty = true;
-                        for (size_t m = 0; m < n && empty; ++m)
-                            if (m != i && m != j && m != k && insideTriangle (t, corners[m].x, corners[m].y))
-                                empty = false;
-
-                        const auto isPane = std::any_of (faces.begin(), faces.begin() + (long) panes.size(), [&] (const Triangle& f)
-                        {
-                            return samePoints (f, t);
-                        });
-
-                        if (empty && ! isPane)
-                            faces.push_back (t);
-                    }
-                }
+            placeCorners (s, panes, rng);
+            const auto linked = linkCorners (s, panes);
+            findFaces (panes, linked);
 
             for (const auto& f : faces)
                 normals.push_back (ballNormal ((f[0] + f[1] + f[2]) / 3.0, rng, s.normalJitter));
@@ -203,6 +100,127 @@ namespace
         size_t size() const noexcept { return faces.size(); }
 
     private:
+        void placeCorners (const LensSettings& s, const std::vector<Triangle>& panes, SplitMix64& rng)
+        {
+        // Corners: the outline's, the panes', then spaced fillers between them.
+        for (const auto& p : s.outline)
+            corners.push_back (p);
+        for (const auto& t : panes)
+            for (const auto& p : t)
+                corners.push_back (p);
+
+        auto farFromPanes = [&] (P2 p)
+        {
+            for (const auto& t : panes)
+                if (insideTriangle (t, p.x, p.y) || triangleEdgeDistance (t, p.x, p.y) < s.paneMargin)
+                    return false;
+            return true;
+        };
+
+        for (int attempt = 0; attempt < 20000; ++attempt)
+        {
+            const P2 p { rng.uniform (0, s.size), rng.uniform (0, s.size) };
+            if (! insidePolygon (s.outline, p.x, p.y) || polygonEdgeDistance (s.outline, p.x, p.y) < s.rimInset || ! farFromPanes (p))
+                continue;
+
+            const auto spaced = std::all_of (corners.begin(), corners.end(),
+                                             [&] (P2 c) { return c.getDistanceFrom (p) >= s.facetSpacing; });
+            if (spaced)
+                corners.push_back (p);
+        }
+        }
+
+        /** Which corners an edge links, as an n x n table. */
+        std::vector<char> linkCorners (const LensSettings& s, const std::vector<Triangle>& panes) const
+        {
+        // Edges: every pane edge, then the shortest edges that cross none taken so far.
+        std::vector<std::pair<int, int>> edges;
+        const auto paneBase = (int) s.outline.size();
+        for (int t = 0; t < (int) panes.size(); ++t)
+            for (int k = 0; k < 3; ++k)
+                edges.push_back ({ paneBase + 3 * t + k, paneBase + 3 * t + (k + 1) % 3 });
+
+        std::vector<std::pair<int, int>> candidates;
+        for (int i = 0; i < (int) corners.size(); ++i)
+            for (int j = i + 1; j < (int) corners.size(); ++j)
+                candidates.push_back ({ i, j });
+
+        std::stable_sort (candidates.begin(), candidates.end(), [this] (auto a, auto b)
+        {
+            return corners[(size_t) a.first].getDistanceSquaredFrom (corners[(size_t) a.second])
+                 < corners[(size_t) b.first].getDistanceSquaredFrom (corners[(size_t) b.second]);
+        });
+
+        const auto n = corners.size();
+        std::vector<char> linked (n * n, 0);
+        for (auto e : edges)
+            linked[(size_t) e.first * n + (size_t) e.second] = linked[(size_t) e.second * n + (size_t) e.first] = 1;
+
+        for (auto c : candidates)
+        {
+            if (linked[(size_t) c.first * n + (size_t) c.second])
+                continue;
+
+            const auto a = corners[(size_t) c.first], b = corners[(size_t) c.second];
+            const auto crosses = std::any_of (edges.begin(), edges.end(), [&] (auto e)
+            {
+                return properlyCross (a, b, corners[(size_t) e.first], corners[(size_t) e.second]);
+            });
+
+            // An edge through a corner would leave a sliver: skip those too.
+            auto throughCorner = false;
+            for (size_t k = 0; k < n && ! throughCorner; ++k)
+                if ((int) k != c.first && (int) k != c.second && segmentDistance (a, b, corners[k].x, corners[k].y) < 1e-6)
+                    throughCorner = true;
+
+            if (! crosses && ! throughCorner)
+            {
+                edges.push_back (c);
+                linked[(size_t) c.first * n + (size_t) c.second] = linked[(size_t) c.second * n + (size_t) c.first] = 1;
+            }
+        }
+
+            return linked;
+        }
+
+        void findFaces (const std::vector<Triangle>& panes, const std::vector<char>& linked)
+        {
+            const auto n = corners.size();
+
+        // Faces: the panes first (so their indices are 0..6), then every empty triangle of edges.
+        for (int t = 0; t < (int) panes.size(); ++t)
+            faces.push_back ({ panes[(size_t) t][0], panes[(size_t) t][1], panes[(size_t) t][2] });
+
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+            {
+                if (! linked[i * n + j])
+                    continue;
+                for (size_t k = j + 1; k < n; ++k)
+                {
+                    if (! linked[i * n + k] || ! linked[j * n + k])
+                        continue;
+
+                    const Triangle t { corners[i], corners[j], corners[k] };
+                    if (std::abs (cross (t[0], t[1], t[2])) < 1.0)
+                        continue;
+
+                    auto empty = true;
+                    for (size_t m = 0; m < n && empty; ++m)
+                        if (m != i && m != j && m != k && insideTriangle (t, corners[m].x, corners[m].y))
+                            empty = false;
+
+                    const auto isPane = std::any_of (faces.begin(), faces.begin() + (long) panes.size(), [&] (const Triangle& f)
+                    {
+                        return samePoints (f, t);
+                    });
+
+                    if (empty && ! isPane)
+                        faces.push_back (t);
+                }
+            }
+        }
+
         static bool samePoints (const Triangle& a, const Triangle& b) noexcept
         {
             for (const auto& p : a)

@@ -105,6 +105,89 @@ namespace
     };
 }
 
+namespace
+{
+    void readCharcoal (MasterReader& r, const juce::var& root, PictureMasters& m)
+    {
+        const auto c = r.child (root, "charcoal");
+        m.charcoalFile = r.text (c, "file");
+        m.charcoal.width = r.integer (c, "width");
+        m.charcoal.height = r.integer (c, "height");
+        m.charcoal.seed = r.seed (c);
+        m.charcoal.base = r.triple (c, "base");
+        m.charcoal.contrast = r.number (c, "contrast");
+        m.charcoal.tint = r.number (c, "tint");
+        if (const auto* octaves = r.child (c, "octaves").getArray())
+            for (const auto& o : *octaves)
+                m.charcoal.octaves.push_back ({ r.number (o, "sigma"), r.number (o, "weight") });
+    }
+
+    void readGemstones (MasterReader& r, const juce::var& root, PictureMasters& m)
+    {
+        const auto g = r.child (root, "gemstones");
+        m.gemFile = r.text (g, "file");
+        m.logoFile = r.text (g, "logo");
+        m.accentClass = r.text (g, "accentClass");
+        m.gems.tile = r.integer (g, "tile");
+        m.gems.margin = r.integer (g, "margin");
+        m.gems.supersampling = r.integer (g, "supersampling");
+        if (const auto* stones = r.child (g, "stones").getArray())
+            for (const auto& s : *stones)
+            {
+                GemSettings gem;
+                const auto cut = r.text (s, "cut");
+                if (cut != "brilliant" && cut != "step")
+                    r.fail ("unknown cut \"" + cut + "\"");
+                gem.cut = cut == "step" ? GemSettings::Cut::step : GemSettings::Cut::brilliant;
+                const auto aspect = r.child (s, "aspect");
+                gem.aspect = aspect.isString() && aspect.toString() == "accent" ? 0.0 : r.number (s, "aspect");
+                gem.absorption = r.triple (s, "absorption");
+                gem.bodyFloor = r.triple (s, "bodyFloor");
+                gem.ior = r.number (s, "ior");
+                gem.depth = r.number (s, "depth");
+                gem.tableSize = r.number (s, "tableSize");
+                gem.twist = r.number (s, "twist");
+                gem.seed = r.seed (s);
+                m.gems.gems.push_back (gem);
+            }
+    }
+
+    void readLens (MasterReader& r, const juce::var& root, PictureMasters& m)
+    {
+        const auto l = r.child (root, "lens");
+        m.lensFile = r.text (l, "file");
+        m.lens.size = r.integer (l, "size");
+        m.lens.seed = r.seed (l);
+        m.lens.supersampling = r.integer (l, "supersampling");
+        m.lens.square = r.integer (l, "checkerSquare");
+        m.lens.light = r.triple (l, "checkerLight");
+        m.lens.dark = r.triple (l, "checkerDark");
+        m.lens.outline = r.points (r.child (l, "outline"), "outline");
+        if (const auto* panes = r.child (l, "panes").getArray())
+            for (const auto& pane : *panes)
+            {
+                const auto corners = r.points (pane, "pane");
+                if (corners.size() != 3)
+                {
+                    r.fail ("a pane is not a triangle");
+                    break;
+                }
+                m.lens.panes.push_back ({ corners[0], corners[1], corners[2] });
+            }
+        const auto frame = r.child (l, "frame");
+        m.lens.frameX = r.number (frame, "x");
+        m.lens.frameY = r.number (frame, "y");
+        m.lens.frameScale = r.number (frame, "scale");
+        m.lens.ior = r.number (l, "ior");
+        m.lens.dispersion = r.number (l, "dispersion");
+        m.lens.tint = r.triple (l, "tint");
+        m.lens.facetSpacing = r.number (l, "facetSpacing");
+        m.lens.rimInset = r.number (l, "rimInset");
+        m.lens.paneMargin = r.number (l, "paneMargin");
+        m.lens.normalJitter = r.number (l, "normalJitter");
+    }
+}
+
 bool readPictureMasters (const juce::File& file, PictureMasters& m, juce::String& error)
 {
     if (! file.existsAsFile())
@@ -122,76 +205,9 @@ bool readPictureMasters (const juce::File& file, PictureMasters& m, juce::String
 
     MasterReader r (error);
 
-    const auto c = r.child (root, "charcoal");
-    m.charcoalFile = r.text (c, "file");
-    m.charcoal.width = r.integer (c, "width");
-    m.charcoal.height = r.integer (c, "height");
-    m.charcoal.seed = r.seed (c);
-    m.charcoal.base = r.triple (c, "base");
-    m.charcoal.contrast = r.number (c, "contrast");
-    m.charcoal.tint = r.number (c, "tint");
-    if (const auto* octaves = r.child (c, "octaves").getArray())
-        for (const auto& o : *octaves)
-            m.charcoal.octaves.push_back ({ r.number (o, "sigma"), r.number (o, "weight") });
-
-    const auto g = r.child (root, "gemstones");
-    m.gemFile = r.text (g, "file");
-    m.logoFile = r.text (g, "logo");
-    m.accentClass = r.text (g, "accentClass");
-    m.gems.tile = r.integer (g, "tile");
-    m.gems.margin = r.integer (g, "margin");
-    m.gems.supersampling = r.integer (g, "supersampling");
-    if (const auto* stones = r.child (g, "stones").getArray())
-        for (const auto& s : *stones)
-        {
-            GemSettings gem;
-            const auto cut = r.text (s, "cut");
-            if (cut != "brilliant" && cut != "step")
-                r.fail ("unknown cut \"" + cut + "\"");
-            gem.cut = cut == "step" ? GemSettings::Cut::step : GemSettings::Cut::brilliant;
-            const auto aspect = r.child (s, "aspect");
-            gem.aspect = aspect.isString() && aspect.toString() == "accent" ? 0.0 : r.number (s, "aspect");
-            gem.absorption = r.triple (s, "absorption");
-            gem.bodyFloor = r.triple (s, "bodyFloor");
-            gem.ior = r.number (s, "ior");
-            gem.depth = r.number (s, "depth");
-            gem.tableSize = r.number (s, "tableSize");
-            gem.twist = r.number (s, "twist");
-            gem.seed = r.seed (s);
-            m.gems.gems.push_back (gem);
-        }
-
-    const auto l = r.child (root, "lens");
-    m.lensFile = r.text (l, "file");
-    m.lens.size = r.integer (l, "size");
-    m.lens.seed = r.seed (l);
-    m.lens.supersampling = r.integer (l, "supersampling");
-    m.lens.square = r.integer (l, "checkerSquare");
-    m.lens.light = r.triple (l, "checkerLight");
-    m.lens.dark = r.triple (l, "checkerDark");
-    m.lens.outline = r.points (r.child (l, "outline"), "outline");
-    if (const auto* panes = r.child (l, "panes").getArray())
-        for (const auto& pane : *panes)
-        {
-            const auto corners = r.points (pane, "pane");
-            if (corners.size() != 3)
-            {
-                r.fail ("a pane is not a triangle");
-                break;
-            }
-            m.lens.panes.push_back ({ corners[0], corners[1], corners[2] });
-        }
-    const auto frame = r.child (l, "frame");
-    m.lens.frameX = r.number (frame, "x");
-    m.lens.frameY = r.number (frame, "y");
-    m.lens.frameScale = r.number (frame, "scale");
-    m.lens.ior = r.number (l, "ior");
-    m.lens.dispersion = r.number (l, "dispersion");
-    m.lens.tint = r.triple (l, "tint");
-    m.lens.facetSpacing = r.number (l, "facetSpacing");
-    m.lens.rimInset = r.number (l, "rimInset");
-    m.lens.paneMargin = r.number (l, "paneMargin");
-    m.lens.normalJitter = r.number (l, "normalJitter");
+    readCharcoal (r, root, m);
+    readGemstones (r, root, m);
+    readLens (r, root, m);
 
     if (! r.ok())
         return false;
