@@ -14,8 +14,7 @@ namespace
     struct TimerBench
     {
         TimerBench()
-            : clock (std::make_shared<ManualEditorClock>()),
-              editor (std::make_unique<KelvaEditor> (processor, clock)),
+            : clock (std::make_shared<ManualEditorClock>()), editor (std::make_unique<KelvaEditor> (processor, clock)),
               image (juce::Image::ARGB, KelvaPanel::designWidth, KelvaPanel::designHeight, true)
         {
             editor->repaintTrace = &trace;
@@ -25,10 +24,7 @@ namespace
                 tickAndPaint();
         }
 
-        ~TimerBench()
-        {
-            editor.reset();
-        }
+        ~TimerBench() { editor.reset(); }
 
         void tickAndPaint()
         {

@@ -75,8 +75,8 @@ namespace
 
             if (asPair)
             {
-                ChannelEngine::processPair (engines[0], engines[1], io[0].data(), io[1].data(),
-                                            sidechain[0].data(), sidechain[1].data(), blockSize, false);
+                ChannelEngine::processPair (engines[0], engines[1], io[0].data(), io[1].data(), sidechain[0].data(),
+                                            sidechain[1].data(), blockSize, false);
             }
             else
             {
@@ -89,16 +89,16 @@ namespace
             benchmark::ClobberMemory();
         }
 
-        state.counters["realtime"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate,
-                                                         benchmark::Counter::kIsRate);
+        state.counters["realtime"] =
+            benchmark::Counter ((double) state.iterations() * blockSize / sampleRate, benchmark::Counter::kIsRate);
     }
 }
 
-static void Engines_Default_Pair (benchmark::State& state)         { runEngines (state, {}, true); }
-static void Engines_Default_Separate (benchmark::State& state)     { runEngines (state, {}, false); }
-static void Engines_EveryStage_Pair (benchmark::State& state)      { runEngines (state, everyStageOn(), true); }
-static void Engines_EveryStage_Separate (benchmark::State& state)  { runEngines (state, everyStageOn(), false); }
-static void Engines_BendStill_Pair (benchmark::State& state)       { runEngines (state, bendStill(), true); }
+static void Engines_Default_Pair (benchmark::State& state) { runEngines (state, {}, true); }
+static void Engines_Default_Separate (benchmark::State& state) { runEngines (state, {}, false); }
+static void Engines_EveryStage_Pair (benchmark::State& state) { runEngines (state, everyStageOn(), true); }
+static void Engines_EveryStage_Separate (benchmark::State& state) { runEngines (state, everyStageOn(), false); }
+static void Engines_BendStill_Pair (benchmark::State& state) { runEngines (state, bendStill(), true); }
 
 // The pair with each chain kernel: 0 portable, 1 SSE2, 2 AVX2.
 static void Engines_EveryStage_PairKernel (benchmark::State& state)

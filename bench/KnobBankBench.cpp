@@ -40,21 +40,28 @@ namespace
         state.counters["workers"] = workers == 0 ? skin::defaultWorkerCount() : workers;
     }
 
-    void BM_GraphiteFrameBank (benchmark::State& state)  { run (state, graphiteBank); }
-    void BM_ShadowImageProfile0 (benchmark::State& state) { run (state, [] (int w) { shadowImage (0, w); }); }
-    void BM_ShadowImageProfile2 (benchmark::State& state) { run (state, [] (int w) { shadowImage (2, w); }); }
+    void BM_GraphiteFrameBank (benchmark::State& state) { run (state, graphiteBank); }
+    void BM_ShadowImageProfile0 (benchmark::State& state)
+    {
+        run (state, [] (int w) { shadowImage (0, w); });
+    }
+    void BM_ShadowImageProfile2 (benchmark::State& state)
+    {
+        run (state, [] (int w) { shadowImage (2, w); });
+    }
     void BM_SculptedTimeKnobBank (benchmark::State& state) { run (state, sculptedBank); }
 
     // In the order the first editor builds them.
     void BM_AllKnobImages (benchmark::State& state)
     {
-        run (state, [] (int w)
-        {
-            graphiteBank (w);
-            shadowImage (0, w);
-            shadowImage (2, w);
-            sculptedBank (w);
-        });
+        run (state,
+             [] (int w)
+             {
+                 graphiteBank (w);
+                 shadowImage (0, w);
+                 shadowImage (2, w);
+                 sculptedBank (w);
+             });
     }
 }
 

@@ -16,7 +16,7 @@ namespace
     bool banksExist()
     {
         return skin::graphite::SculptedTimeKnob::sharedBuildCount() > 0
-            || skin::GraphiteKnobLookAndFeel::buildCounts().frameBank > 0;
+               || skin::GraphiteKnobLookAndFeel::buildCounts().frameBank > 0;
     }
 
     void PanelConstructionFirst (benchmark::State& state)
@@ -41,7 +41,9 @@ namespace
     {
         juce::ScopedJuceInitialiser_GUI juce;
         KelvaProcessor processor;
-        { KelvaPanel warm (processor); }
+        {
+            KelvaPanel warm (processor);
+        }
 
         for (auto _ : state)
         {
@@ -67,7 +69,7 @@ namespace
             panel.paint (g);
         };
 
-        paintOnce();    // warms the caches
+        paintOnce();   // warms the caches
 
         for (auto _ : state)
         {

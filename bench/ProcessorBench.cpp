@@ -24,9 +24,15 @@ namespace
 
         if (everyStage)
         {
-            for (const auto& [id, value] : { std::pair { "slope", 1.0f }, { "drive", 0.5f }, { "res", 0.8f },
-                                             { "fan", 1.0f }, { "shimmer", 1.0f }, { "rate", 2.0f },
-                                             { "beamLevel", 0.0f }, { "beamRate", 4.0f }, { "mix", 1.0f } })
+            for (const auto& [id, value] : { std::pair { "slope", 1.0f },
+                                             { "drive", 0.5f },
+                                             { "res", 0.8f },
+                                             { "fan", 1.0f },
+                                             { "shimmer", 1.0f },
+                                             { "rate", 2.0f },
+                                             { "beamLevel", 0.0f },
+                                             { "beamRate", 4.0f },
+                                             { "mix", 1.0f } })
                 setPlain (processor, id, value);
         }
 
@@ -50,13 +56,13 @@ namespace
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
 
-        state.counters["realtime"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate,
-                                                         benchmark::Counter::kIsRate);
+        state.counters["realtime"] =
+            benchmark::Counter ((double) state.iterations() * blockSize / sampleRate, benchmark::Counter::kIsRate);
     }
 }
 
-static void Processor_Default (benchmark::State& state)     { runProcessor (state, false); }
-static void Processor_EveryStage (benchmark::State& state)  { runProcessor (state, true); }
+static void Processor_Default (benchmark::State& state) { runProcessor (state, false); }
+static void Processor_EveryStage (benchmark::State& state) { runProcessor (state, true); }
 
 BENCHMARK (Processor_Default)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Processor_EveryStage)->Unit (benchmark::kMicrosecond);

@@ -117,7 +117,8 @@ namespace
             else
             {
                 g.reduceClipRegion (230, 158, 265, 184);
-                g.drawImage (visual.refractionImage, { 230.0f, 158.0f, 265.0f, 184.0f }, juce::RectanglePlacement::stretchToFit);
+                g.drawImage (visual.refractionImage, { 230.0f, 158.0f, 265.0f, 184.0f },
+                             juce::RectanglePlacement::stretchToFit);
             }
 
             benchmark::ClobberMemory();

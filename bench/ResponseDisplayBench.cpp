@@ -13,7 +13,8 @@ namespace
     {
         AnimatingPanel()
         {
-            for (const auto& [id, plain] : { std::pair<const char*, float> { "fan", 0.6f }, { "shimmer", 0.5f }, { "res", 0.6f } })
+            for (const auto& [id, plain] :
+                 { std::pair<const char*, float> { "fan", 0.6f }, { "shimmer", 0.5f }, { "res", 0.6f } })
             {
                 auto* parameter = processor->presetState.getParameter (id);
                 parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
@@ -80,5 +81,9 @@ static void ResponseDisplayPainterOnly (benchmark::State& state)
     }
 }
 
-BENCHMARK (ResponseDisplayPainterOnly)->Args ({ 1, 1 })->Args ({ 2, 1 })->Args ({ 1, 0 })->Args ({ 2, 0 })
+BENCHMARK (ResponseDisplayPainterOnly)
+    ->Args ({ 1, 1 })
+    ->Args ({ 2, 1 })
+    ->Args ({ 1, 0 })
+    ->Args ({ 2, 0 })
     ->Unit (benchmark::kMillisecond);

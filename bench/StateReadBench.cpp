@@ -21,12 +21,13 @@ namespace
     const bool registered = []
     {
         for (const auto& file : kelva_test::testDataFiles ("states", "*.state"))
-            benchmark::RegisterBenchmark (("StateRestore/saved/" + file.getFileName()).toRawUTF8(),
-                                          restoreState, kelva_test::bytesOf (file))->Unit (benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark (("StateRestore/saved/" + file.getFileName()).toRawUTF8(), restoreState,
+                                          kelva_test::bytesOf (file))
+                ->Unit (benchmark::kMicrosecond);
 
         for (const auto& [name, block] : kelva_test::hostileStateBlocks())
-            benchmark::RegisterBenchmark (("StateRestore/hostile/" + name).toRawUTF8(),
-                                          restoreState, block)->Unit (benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark (("StateRestore/hostile/" + name).toRawUTF8(), restoreState, block)
+                ->Unit (benchmark::kMicrosecond);
         return true;
     }();
 }

@@ -8,14 +8,14 @@
 
 namespace
 {
-    double clamp01 (double v) noexcept   { return std::clamp (v, 0.0, 1.0); }
+    double clamp01 (double v) noexcept { return std::clamp (v, 0.0, 1.0); }
 }
 
 //==============================================================================
 std::array<LinearRamp*, 10> ChannelEngine::ramps() noexcept
 {
-    return { &cutoffLogRamp, &resRamp, &driveRamp, &modeRamp, &mixRamp,
-             &outGainRamp, &fanRamp, &spreadRamp, &tiltRamp, &slopeRamp };
+    return { &cutoffLogRamp, &resRamp, &driveRamp,  &modeRamp, &mixRamp,
+             &outGainRamp,   &fanRamp, &spreadRamp, &tiltRamp, &slopeRamp };
 }
 
 void ChannelEngine::prepare (double newSampleRate, const EngineSettings& settings, double lfoPhaseOffset) noexcept
@@ -70,8 +70,8 @@ void ChannelEngine::setParameters (const EngineSettings& s) noexcept
 
     strike.setParameters (s);
 
-    if (cutoffHz != latchedCutoffHz || fanRamp.target != latchedFanTarget
-        || s.spread != latchedSpread || s.tilt != latchedTilt)
+    if (cutoffHz != latchedCutoffHz || fanRamp.target != latchedFanTarget || s.spread != latchedSpread
+        || s.tilt != latchedTilt)
     {
         latchedCutoffHz = cutoffHz;
         latchedFanTarget = fanRamp.target;
@@ -124,7 +124,7 @@ struct ChannelEngine::Block
     std::array<double, length> dry, filtered, refracted, fan, mix, gain;
     std::array<bool, length> refract;
     bool refractsAll = true, refractsAny = false;
-    int tuningIndex = -1;               // the sample before which the tuning applies
+    int tuningIndex = -1;   // the sample before which the tuning applies
     RefractionChain::Tuning tuning;
 
     void clear() noexcept
@@ -255,10 +255,8 @@ namespace
         passes the sections in order.
     */
     template <bool everySample, std::size_t numChains>
-    void runSections (const std::array<AllpassSection*, numChains>& group,
-                      const std::array<double*, numChains>& signal,
-                      const std::array<const bool*, numChains>& refract,
-                      int begin, int end) noexcept
+    void runSections (const std::array<AllpassSection*, numChains>& group, const std::array<double*, numChains>& signal,
+                      const std::array<const bool*, numChains>& refract, int begin, int end) noexcept
     {
         static_assert (sectionsPerPass % scalarGroup == 0);
         const int count = end - begin;
@@ -293,7 +291,12 @@ namespace
         }
     }
 
-    enum class PackedGlide { none, throughout, mixed };
+    enum class PackedGlide
+    {
+        none,
+        throughout,
+        mixed
+    };
 
     // Whether a pass can be packed, and how its sections glide during the run.
     PackedGlide packedGlide (const std::array<AllpassSection*, 2>& sections, int count) noexcept
@@ -369,8 +372,8 @@ void ChannelEngine::runChains (const std::array<ChannelEngine*, numEngines>& eng
 
                     if (glide != PackedGlide::mixed)
                     {
-                        PackedAllpass::runPair (kernel, glide == PackedGlide::throughout, group,
-                                                signal[0], signal[1], begin, end);
+                        PackedAllpass::runPair (kernel, glide == PackedGlide::throughout, group, signal[0], signal[1],
+                                                begin, end);
                         done = true;
                     }
                 }
@@ -392,8 +395,8 @@ void ChannelEngine::runChains (const std::array<ChannelEngine*, numEngines>& eng
 template <std::size_t numEngines>
 void ChannelEngine::processEngines (const std::array<ChannelEngine*, numEngines>& engines,
                                     const std::array<double*, numEngines>& io,
-                                    const std::array<const double*, numEngines>& sidechain,
-                                    int n, bool useSidechain) noexcept
+                                    const std::array<const double*, numEngines>& sidechain, int n,
+                                    bool useSidechain) noexcept
 {
     std::array<Block, numEngines> blocks;
 
@@ -416,9 +419,9 @@ void ChannelEngine::processEngines (const std::array<ChannelEngine*, numEngines>
 
             for (int i = 0; i < length; ++i)
                 for (std::size_t e = 0; e < numEngines; ++e)
-                    engines[e]->template startSample<allSettled> (blocks[e], i, io[e][start + i],
-                                                                  sidechain[e] != nullptr ? sidechain[e][start + i] : 0.0,
-                                                                  useSidechain);
+                    engines[e]->template startSample<allSettled> (
+                        blocks[e], i, io[e][start + i], sidechain[e] != nullptr ? sidechain[e][start + i] : 0.0,
+                        useSidechain);
         };
 
         if (settled)

@@ -61,30 +61,30 @@ public:
 
     //==============================================================================
     double sampleRate = 48000.0;
-    double cutoffHz = 1000.0;                 // the setting, 20..20000 Hz, without glide
+    double cutoffHz = 1000.0;   // the setting, 20..20000 Hz, without glide
     std::array<SvfStage, 2> stages {};
     RefractionChain refraction;
     ShimmerLfo lfo;
     StrikeGenerator strike;
-    std::int64_t controlCounter = 0;          // samples counted while the control step runs
+    std::int64_t controlCounter = 0;   // samples counted while the control step runs
 
     // Band settings at the last band change.
     double latchedCutoffHz = 0.0;
     double latchedFanTarget = -1.0;
     double latchedSpread = 0.0;
     double latchedTilt = 0.0;
-    bool bandDirty = false;                   // re-tune the band at the next control step
+    bool bandDirty = false;   // re-tune the band at the next control step
 
-    LinearRamp cutoffLogRamp;                 // ln (Hz)
+    LinearRamp cutoffLogRamp;   // ln (Hz)
     LinearRamp resRamp;
     LinearRamp driveRamp;
     LinearRamp modeRamp;
     LinearRamp mixRamp;
-    LinearRamp outGainRamp;                   // linear factor
+    LinearRamp outGainRamp;   // linear factor
     LinearRamp fanRamp;
     LinearRamp spreadRamp;
     LinearRamp tiltRamp;
-    LinearRamp slopeRamp;                     // 0 = 12 dB, 1 = 24 dB
+    LinearRamp slopeRamp;   // 0 = 12 dB, 1 = 24 dB
 
     // The runner of a stereo pair's chains; every kernel gives the same bits.
     PackedAllpass::Kernel allpassKernel = PackedAllpass::widest();
@@ -95,8 +95,8 @@ private:
     template <std::size_t numEngines>
     static void processEngines (const std::array<ChannelEngine*, numEngines>& engines,
                                 const std::array<double*, numEngines>& io,
-                                const std::array<const double*, numEngines>& sidechain,
-                                int n, bool useSidechain) noexcept;
+                                const std::array<const double*, numEngines>& sidechain, int n,
+                                bool useSidechain) noexcept;
 
     template <std::size_t numEngines>
     static void runChains (const std::array<ChannelEngine*, numEngines>& engines,

@@ -13,8 +13,8 @@ struct LinearRamp
     double current = 0.0;
     double target = 0.0;
     double step = 0.0;
-    std::int32_t remaining = 0;    // advances left; 0 = settled
-    std::int32_t length = 1;       // at least 1
+    std::int32_t remaining = 0;   // advances left; 0 = settled
+    std::int32_t length = 1;      // at least 1
 
     /** Starts a fresh ramp of full length from the current value. The same target
         again (NaN is never the same) leaves a running ramp on its course.
@@ -47,5 +47,5 @@ struct LinearRamp
         remaining = 0;
     }
 
-    bool isMoving() const noexcept   { return remaining > 0; }
+    bool isMoving() const noexcept { return remaining > 0; }
 };

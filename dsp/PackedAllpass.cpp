@@ -5,27 +5,27 @@
 #include <type_traits>
 #include <utility>
 
-#if defined (__SSE2__) || defined (_M_X64) || defined (_M_AMD64)
- #include <emmintrin.h>
- #define KELVA_SSE2_KERNEL 1
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#define KELVA_SSE2_KERNEL 1
 #else
- #define KELVA_SSE2_KERNEL 0
+#define KELVA_SSE2_KERNEL 0
 #endif
 
 // The wider kernel is built for its own target and chosen at run time.
-#if KELVA_SSE2_KERNEL && (defined (__GNUC__) || defined (__clang__)) && (defined (__x86_64__) || defined (__i386__))
- #include <immintrin.h>
- #define KELVA_AVX2_KERNEL 1
- #define KELVA_AVX2_TARGET __attribute__ ((target ("avx2")))
+#if KELVA_SSE2_KERNEL && (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define KELVA_AVX2_KERNEL 1
+#define KELVA_AVX2_TARGET __attribute__ ((target ("avx2")))
 #else
- #define KELVA_AVX2_KERNEL 0
+#define KELVA_AVX2_KERNEL 0
 #endif
 
 // The runners only pay off with every step of the wavefront inlined.
-#if defined (__GNUC__) || defined (__clang__)
- #define KELVA_ALWAYS_INLINE __attribute__ ((always_inline))
+#if defined(__GNUC__) || defined(__clang__)
+#define KELVA_ALWAYS_INLINE __attribute__ ((always_inline))
 #else
- #define KELVA_ALWAYS_INLINE
+#define KELVA_ALWAYS_INLINE
 #endif
 
 namespace
@@ -52,7 +52,7 @@ namespace
     template <typename Fn, int... index>
     KELVA_ALWAYS_INLINE inline void forEachDescending (Fn&& fn, std::integer_sequence<int, index...>) noexcept
     {
-        (fn (std::integral_constant<int, (int) sizeof... (index) - 1 - index>()), ...);
+        (fn (std::integral_constant<int, (int) sizeof...(index) - 1 - index>()), ...);
     }
 
     struct Sse2Lattice
@@ -79,69 +79,73 @@ namespace
         below replaces it.
     */
     template <bool gliding>
-    void runSse2Group (AllpassSection* leftSections, AllpassSection* rightSections,
-                       double* left, double* right, int begin, int end) noexcept
+    void runSse2Group (AllpassSection* leftSections, AllpassSection* rightSections, double* left, double* right,
+                       int begin, int end) noexcept
     {
         constexpr auto sectionIndices = std::make_integer_sequence<int, sse2Group>();
         Sse2Lattice lattice[sse2Group], step[sse2Group];
         __m128d s0[sse2Group], s1[sse2Group], carry[sse2Group];
 
-        forEachDescending ([&] (auto g)
-        {
-            const auto& l = leftSections[g];
-            const auto& r = rightSections[g];
-            lattice[g] = packLattices (l.lattice, r.lattice);
-            step[g] = packLattices (l.step, r.step);
-            s0[g] = _mm_set_pd (r.s0, l.s0);
-            s1[g] = _mm_set_pd (r.s1, l.s1);
-        }, sectionIndices);
+        forEachDescending (
+            [&] (auto g)
+            {
+                const auto& l = leftSections[g];
+                const auto& r = rightSections[g];
+                lattice[g] = packLattices (l.lattice, r.lattice);
+                step[g] = packLattices (l.step, r.step);
+                s0[g] = _mm_set_pd (r.s0, l.s0);
+                s1[g] = _mm_set_pd (r.s1, l.s1);
+            },
+            sectionIndices);
 
         const int count = end - begin;
 
         auto advance = [&] (int t, int lowest, int highest) KELVA_ALWAYS_INLINE
         {
-            forEachDescending ([&] (auto section) KELVA_ALWAYS_INLINE
-            {
-                constexpr int g = decltype (section)::value;
-
-                if (g < lowest || g > highest)
-                    return;
-
-                const int i = begin + t - g;
-                __m128d x;
-
-                if constexpr (g == 0)
-                    x = _mm_loadh_pd (_mm_load_sd (left + i), right + i);
-                else
-                    x = carry[g - 1];
-
-                auto& l = lattice[g];
-
-                if constexpr (gliding)
+            forEachDescending (
+                [&] (auto section) KELVA_ALWAYS_INLINE
                 {
-                    l.k1 = _mm_add_pd (l.k1, step[g].k1);
-                    l.c1 = _mm_add_pd (l.c1, step[g].c1);
-                    l.k2 = _mm_add_pd (l.k2, step[g].k2);
-                    l.c2 = _mm_add_pd (l.c2, step[g].c2);
-                }
+                    constexpr int g = decltype (section)::value;
 
-                const __m128d f1 = _mm_sub_pd (_mm_mul_pd (l.c2, x), _mm_mul_pd (l.k2, s1[g]));
-                const __m128d f0 = _mm_sub_pd (_mm_mul_pd (l.c1, f1), _mm_mul_pd (l.k1, s0[g]));
-                const __m128d g1 = _mm_add_pd (_mm_mul_pd (l.k1, f1), _mm_mul_pd (l.c1, s0[g]));
-                const __m128d o = _mm_add_pd (_mm_mul_pd (l.k2, x), _mm_mul_pd (l.c2, s1[g]));
-                s0[g] = f0;
-                s1[g] = g1;
+                    if (g < lowest || g > highest)
+                        return;
 
-                if constexpr (g == sse2Group - 1)
-                {
-                    _mm_storel_pd (left + i, o);
-                    _mm_storeh_pd (right + i, o);
-                }
-                else
-                {
-                    carry[g] = o;
-                }
-            }, sectionIndices);
+                    const int i = begin + t - g;
+                    __m128d x;
+
+                    if constexpr (g == 0)
+                        x = _mm_loadh_pd (_mm_load_sd (left + i), right + i);
+                    else
+                        x = carry[g - 1];
+
+                    auto& l = lattice[g];
+
+                    if constexpr (gliding)
+                    {
+                        l.k1 = _mm_add_pd (l.k1, step[g].k1);
+                        l.c1 = _mm_add_pd (l.c1, step[g].c1);
+                        l.k2 = _mm_add_pd (l.k2, step[g].k2);
+                        l.c2 = _mm_add_pd (l.c2, step[g].c2);
+                    }
+
+                    const __m128d f1 = _mm_sub_pd (_mm_mul_pd (l.c2, x), _mm_mul_pd (l.k2, s1[g]));
+                    const __m128d f0 = _mm_sub_pd (_mm_mul_pd (l.c1, f1), _mm_mul_pd (l.k1, s0[g]));
+                    const __m128d g1 = _mm_add_pd (_mm_mul_pd (l.k1, f1), _mm_mul_pd (l.c1, s0[g]));
+                    const __m128d o = _mm_add_pd (_mm_mul_pd (l.k2, x), _mm_mul_pd (l.c2, s1[g]));
+                    s0[g] = f0;
+                    s1[g] = g1;
+
+                    if constexpr (g == sse2Group - 1)
+                    {
+                        _mm_storel_pd (left + i, o);
+                        _mm_storeh_pd (right + i, o);
+                    }
+                    else
+                    {
+                        carry[g] = o;
+                    }
+                },
+                sectionIndices);
         };
 
         const int steadyFrom = std::min (sse2Group - 1, count);
@@ -155,26 +159,29 @@ namespace
         for (int t = std::max (count, steadyFrom); t < count + sse2Group - 1; ++t)
             advance (t, t - count + 1, std::min (sse2Group - 1, t));
 
-        forEachDescending ([&] (auto g)
-        {
-            AllpassSection* const chains[] { leftSections + (int) g, rightSections + (int) g };
-
-            for (std::size_t c = 0; c < 2; ++c)
+        forEachDescending (
+            [&] (auto g)
             {
-                auto& section = *chains[c];
-                section.lattice = { lane (lattice[g].k1, c), lane (lattice[g].c1, c),
-                                    lane (lattice[g].k2, c), lane (lattice[g].c2, c) };
-                section.s0 = lane (s0[g], c);
-                section.s1 = lane (s1[g], c);
+                AllpassSection* const chains[] { leftSections + (int) g, rightSections + (int) g };
 
-                if constexpr (gliding)
-                    finishGlide (section, count);
-            }
-        }, sectionIndices);
+                for (std::size_t c = 0; c < 2; ++c)
+                {
+                    auto& section = *chains[c];
+                    section.lattice = { lane (lattice[g].k1, c), lane (lattice[g].c1, c), lane (lattice[g].k2, c),
+                                        lane (lattice[g].c2, c) };
+                    section.s0 = lane (s0[g], c);
+                    section.s1 = lane (s1[g], c);
+
+                    if constexpr (gliding)
+                        finishGlide (section, count);
+                }
+            },
+            sectionIndices);
     }
 
     template <bool gliding>
-    void runSse2 (const std::array<AllpassSection*, 2>& sections, double* left, double* right, int begin, int end) noexcept
+    void runSse2 (const std::array<AllpassSection*, 2>& sections, double* left, double* right, int begin,
+                  int end) noexcept
     {
         static_assert (PackedAllpass::passWidth % sse2Group == 0);
 
@@ -203,13 +210,24 @@ namespace
     struct Avx2Pass
     {
         static constexpr int registers = avx2Group / 2;
-        enum Value { k1, c1, k2, c2, dk1, dc1, dk2, dc2, numValues };
+        enum Value
+        {
+            k1,
+            c1,
+            k2,
+            c2,
+            dk1,
+            dc1,
+            dk2,
+            dc2,
+            numValues
+        };
 
         alignas (32) double lattice[registers][numValues][4];
         __m256d s0[registers], s1[registers], out[registers];
 
-        KELVA_AVX2_TARGET __m256d get (int r, Value v) const noexcept    { return _mm256_load_pd (lattice[r][v]); }
-        KELVA_AVX2_TARGET void set (int r, Value v, __m256d x) noexcept  { _mm256_store_pd (lattice[r][v], x); }
+        KELVA_AVX2_TARGET __m256d get (int r, Value v) const noexcept { return _mm256_load_pd (lattice[r][v]); }
+        KELVA_AVX2_TARGET void set (int r, Value v, __m256d x) noexcept { _mm256_store_pd (lattice[r][v], x); }
     };
 
     KELVA_AVX2_TARGET inline __m256d laneMask (bool lowHalf, bool highHalf) noexcept
@@ -221,8 +239,8 @@ namespace
     // One time step of the wavefront. A partial step, while the wavefront fills or
     // drains, keeps the state of every lane whose sample lies outside the run.
     template <bool gliding, bool partial>
-    KELVA_AVX2_TARGET KELVA_ALWAYS_INLINE inline void avx2Step (Avx2Pass& p, double* left, double* right,
-                                                                int t, int count) noexcept
+    KELVA_AVX2_TARGET KELVA_ALWAYS_INLINE inline void avx2Step (Avx2Pass& p, double* left, double* right, int t,
+                                                                int count) noexcept
     {
         constexpr int registers = Avx2Pass::registers;
 
@@ -232,8 +250,8 @@ namespace
 
             if (r == 0)
             {
-                const __m128d in = (! partial || t < count) ? _mm_loadh_pd (_mm_load_sd (left + t), right + t)
-                                                            : _mm_setzero_pd();
+                const __m128d in =
+                    (! partial || t < count) ? _mm_loadh_pd (_mm_load_sd (left + t), right + t) : _mm_setzero_pd();
                 x = _mm256_permute2f128_pd (_mm256_castpd128_pd256 (in), p.out[0], 0x20);
             }
             else
@@ -311,8 +329,8 @@ namespace
     }
 
     template <bool gliding>
-    KELVA_AVX2_TARGET void runAvx2Group (const std::array<AllpassSection*, 2>& sections,
-                                         double* left, double* right, int begin, int end) noexcept
+    KELVA_AVX2_TARGET void runAvx2Group (const std::array<AllpassSection*, 2>& sections, double* left, double* right,
+                                         int begin, int end) noexcept
     {
         constexpr int registers = Avx2Pass::registers;
         constexpr int depth = avx2Group;
@@ -320,9 +338,7 @@ namespace
 
         // Lane j holds section 2r + j / 2 of chain j % 2.
         auto sectionOf = [&] (int r, int laneIndex) -> AllpassSection&
-        {
-            return sections[(size_t) (laneIndex & 1)][2 * r + (laneIndex >> 1)];
-        };
+        { return sections[(size_t) (laneIndex & 1)][2 * r + (laneIndex >> 1)]; };
 
         for (int r = 0; r < registers; ++r)
         {
@@ -330,7 +346,7 @@ namespace
             {
                 const auto& section = sectionOf (r, j);
                 const double values[] { section.lattice.k1, section.lattice.c1, section.lattice.k2, section.lattice.c2,
-                                        section.step.k1, section.step.c1, section.step.k2, section.step.c2 };
+                                        section.step.k1,    section.step.c1,    section.step.k2,    section.step.c2 };
 
                 for (int v = 0; v < Avx2Pass::numValues; ++v)
                     p.lattice[r][v][j] = values[v];
@@ -369,8 +385,8 @@ namespace
             {
                 auto& section = sectionOf (r, j);
                 const auto& values = p.lattice[r];
-                section.lattice = { values[Avx2Pass::k1][j], values[Avx2Pass::c1][j],
-                                    values[Avx2Pass::k2][j], values[Avx2Pass::c2][j] };
+                section.lattice = { values[Avx2Pass::k1][j], values[Avx2Pass::c1][j], values[Avx2Pass::k2][j],
+                                    values[Avx2Pass::c2][j] };
                 section.s0 = s0[j];
                 section.s1 = s1[j];
 
@@ -381,8 +397,8 @@ namespace
     }
 
     template <bool gliding>
-    KELVA_AVX2_TARGET void runAvx2 (const std::array<AllpassSection*, 2>& sections,
-                                    double* left, double* right, int begin, int end) noexcept
+    KELVA_AVX2_TARGET void runAvx2 (const std::array<AllpassSection*, 2>& sections, double* left, double* right,
+                                    int begin, int end) noexcept
     {
         static_assert (PackedAllpass::passWidth % avx2Group == 0);
 
@@ -397,14 +413,16 @@ bool PackedAllpass::canRun (Kernel kernel) noexcept
 {
     switch (kernel)
     {
-        case Kernel::portable:  return true;
-        case Kernel::sse2:      return KELVA_SSE2_KERNEL != 0;
+        case Kernel::portable:
+            return true;
+        case Kernel::sse2:
+            return KELVA_SSE2_KERNEL != 0;
         case Kernel::avx2:
-           #if KELVA_AVX2_KERNEL
+#if KELVA_AVX2_KERNEL
             return __builtin_cpu_supports ("avx2") != 0;
-           #else
+#else
             return false;
-           #endif
+#endif
     }
 
     return false;
@@ -417,18 +435,18 @@ PackedAllpass::Kernel PackedAllpass::widest() noexcept
 
 void PackedAllpass::runPair ([[maybe_unused]] Kernel kernel, [[maybe_unused]] bool gliding,
                              [[maybe_unused]] const std::array<AllpassSection*, 2>& sections,
-                             [[maybe_unused]] double* left, [[maybe_unused]] double* right,
-                             [[maybe_unused]] int begin, [[maybe_unused]] int end) noexcept
+                             [[maybe_unused]] double* left, [[maybe_unused]] double* right, [[maybe_unused]] int begin,
+                             [[maybe_unused]] int end) noexcept
 {
-   #if KELVA_AVX2_KERNEL
+#if KELVA_AVX2_KERNEL
     if (kernel == Kernel::avx2)
         return gliding ? runAvx2<true> (sections, left, right, begin, end)
                        : runAvx2<false> (sections, left, right, begin, end);
-   #endif
+#endif
 
-   #if KELVA_SSE2_KERNEL
+#if KELVA_SSE2_KERNEL
     if (kernel == Kernel::sse2)
         return gliding ? runSse2<true> (sections, left, right, begin, end)
                        : runSse2<false> (sections, left, right, begin, end);
-   #endif
+#endif
 }

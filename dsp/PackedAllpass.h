@@ -16,9 +16,9 @@ struct PackedAllpass
 {
     enum class Kernel
     {
-        portable,       // no packed runner: the caller runs sections one by one
-        sse2,           // 2 lanes: one section of both chains
-        avx2            // 4 lanes: two neighbouring sections of both chains
+        portable,   // no packed runner: the caller runs sections one by one
+        sse2,       // 2 lanes: one section of both chains
+        avx2        // 4 lanes: two neighbouring sections of both chains
     };
 
     /** The widest kernel this build and this processor can run. */
@@ -36,6 +36,6 @@ struct PackedAllpass
 
         The kernel must be one that canRun accepts, other than portable.
     */
-    static void runPair (Kernel, bool gliding, const std::array<AllpassSection*, 2>& sections,
-                         double* left, double* right, int begin, int end) noexcept;
+    static void runPair (Kernel, bool gliding, const std::array<AllpassSection*, 2>& sections, double* left,
+                         double* right, int begin, int end) noexcept;
 };

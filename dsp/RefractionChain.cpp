@@ -7,10 +7,7 @@ namespace
 {
     constexpr double twoPi = 6.283185307179586;
 
-    double limitFrequency (double f, double upper) noexcept
-    {
-        return f > upper ? upper : (f < 25.0 ? 25.0 : f);
-    }
+    double limitFrequency (double f, double upper) noexcept { return f > upper ? upper : (f < 25.0 ? 25.0 : f); }
 
     // A band whose edges met (both at one limit) is widened to 5 %.
     void keepWidth (RefractionChain::BandEdges& band, double upper) noexcept

@@ -30,7 +30,7 @@ struct AllpassSection
             return { k1, partner (k1), a2, partner (a2) };
         }
 
-        static double partner (double k) noexcept   { return std::sqrt (std::max (0.0, 1.0 - k * k)); }
+        static double partner (double k) noexcept { return std::sqrt (std::max (0.0, 1.0 - k * k)); }
 
         bool isFinite() const noexcept
         {
@@ -38,15 +38,15 @@ struct AllpassSection
         }
     };
 
-    Lattice lattice;                // zero reflection: a pure two-sample delay
+    Lattice lattice;                       // zero reflection: a pure two-sample delay
     Lattice step { 0.0, 0.0, 0.0, 0.0 };   // per-sample increments while gliding
-    double s0 = 0.0;                // inner state
-    double s1 = 0.0;                // outer state
+    double s0 = 0.0;                       // inner state
+    double s1 = 0.0;                       // outer state
     std::int32_t glideRemaining = 0;
 
     /** The feedback coefficients the lattice stands for. */
-    double a1() const noexcept      { return lattice.k1 * (1.0 + lattice.k2); }
-    double a2() const noexcept      { return lattice.k2; }
+    double a1() const noexcept { return lattice.k1 * (1.0 + lattice.k2); }
+    double a2() const noexcept { return lattice.k2; }
 
     /** Tunes to target: at once when glideSamples <= 0 or when the current values
         are not finite (a glide from there would never leave them), else gliding
@@ -63,8 +63,8 @@ struct AllpassSection
         else
         {
             const auto n = (double) glideSamples;
-            step = { (target.k1 - lattice.k1) / n, (target.c1 - lattice.c1) / n,
-                     (target.k2 - lattice.k2) / n, (target.c2 - lattice.c2) / n };
+            step = { (target.k1 - lattice.k1) / n, (target.c1 - lattice.c1) / n, (target.k2 - lattice.k2) / n,
+                     (target.c2 - lattice.c2) / n };
             glideRemaining = glideSamples;
         }
     }
@@ -104,9 +104,9 @@ struct RefractionChain
     static constexpr int numSections = 48;
 
     double sampleRate = 48000.0;
-    double amount = 0.0;        // 0..1
-    double spread = 6.0;        // octaves, clamped to 0.5..8 on use
-    double tilt = -1.0;         // -1 band below the centre .. 1 band above it
+    double amount = 0.0;   // 0..1
+    double spread = 6.0;   // octaves, clamped to 0.5..8 on use
+    double tilt = -1.0;    // -1 band below the centre .. 1 band above it
     double centreHz = 1000.0;
     std::array<AllpassSection, numSections> sections {};
 

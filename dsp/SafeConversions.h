@@ -10,7 +10,11 @@
     clamps in floating point first.
 */
 
-enum class RampRounding { round, truncate };
+enum class RampRounding
+{
+    round,
+    truncate
+};
 
 /** Length in samples of a ramp of the given duration: max (1, round or trunc
     (sampleRate x seconds)). Rounding is halves away from zero. NaN gives 1, and
@@ -27,8 +31,7 @@ inline std::int32_t rampLength (double sampleRate, double seconds, RampRounding 
     if (samples >= largest)
         return std::numeric_limits<std::int32_t>::max();
 
-    return rounding == RampRounding::round ? (std::int32_t) std::lround (samples)
-                                           : (std::int32_t) std::trunc (samples);
+    return rounding == RampRounding::round ? (std::int32_t) std::lround (samples) : (std::int32_t) std::trunc (samples);
 }
 
 /** round (sampleRate x seconds) samples, halves away from zero, for counts that
@@ -65,7 +68,4 @@ inline int divisionIndex (double rawBeamDivision) noexcept
 /** True when the raw strike-trigger value, rounded halves away from zero, is the
     given mode (0 Free, 1 Sync, 2 Hit). NaN matches no mode.
 */
-inline bool isTriggerMode (double rawBeamTrig, int mode) noexcept
-{
-    return std::round (rawBeamTrig) == (double) mode;
-}
+inline bool isTriggerMode (double rawBeamTrig, int mode) noexcept { return std::round (rawBeamTrig) == (double) mode; }

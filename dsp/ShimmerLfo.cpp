@@ -10,10 +10,7 @@ namespace
     constexpr double twoPi = 6.283185307179586;
 
     // Outside 0..1 (NaN included) the phase restarts at 0 rather than stay poisoned.
-    double wrappedPhase (double p) noexcept
-    {
-        return (p >= 0.0 && p < 1.0) ? p : 0.0;
-    }
+    double wrappedPhase (double p) noexcept { return (p >= 0.0 && p < 1.0) ? p : 0.0; }
 }
 
 void ShimmerLfo::prepare (double sr, double phaseOffset) noexcept
@@ -34,10 +31,7 @@ void ShimmerLfo::setDepthTarget (double shimmer) noexcept
     }
 }
 
-void ShimmerLfo::setRate (double hz) noexcept
-{
-    rateHz = std::clamp (hz, 0.0, 20.0);
-}
+void ShimmerLfo::setRate (double hz) noexcept { rateHz = std::clamp (hz, 0.0, 20.0); }
 
 void ShimmerLfo::snapDepth() noexcept
 {
@@ -69,7 +63,4 @@ void ShimmerLfo::controlStep() noexcept
     phase = wrappedPhase (phase);
 }
 
-double ShimmerLfo::offsetOctaves() const noexcept
-{
-    return depth * 1.5 * std::sin (twoPi * phase);
-}
+double ShimmerLfo::offsetOctaves() const noexcept { return depth * 1.5 * std::sin (twoPi * phase); }

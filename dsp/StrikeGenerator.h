@@ -11,9 +11,9 @@
 /** A fast/slow envelope-follower pair that reports transients of its input. */
 struct TransientDetector
 {
-    double fast = 0.0;          // 1 ms follower of |x|
-    double slow = 0.0;          // 120 ms follower of |x|
-    std::int32_t hold = 0;      // samples left before the next trigger may come
+    double fast = 0.0;       // 1 ms follower of |x|
+    double slow = 0.0;       // 120 ms follower of |x|
+    std::int32_t hold = 0;   // samples left before the next trigger may come
 };
 
 //==============================================================================
@@ -24,20 +24,20 @@ struct TransientDetector
 struct StrikeGenerator
 {
     double sampleRate = 48000.0;
-    double impulseEnergy = 0.0;     // total excitation of one internal strike
-    double rateHz = 2.0;            // strike clock, 0..100 Hz
-    double phase = 1.0;             // a strike fires when it reaches 1
-    double level = 0.0;             // linear; 0 = strikes off
+    double impulseEnergy = 0.0;   // total excitation of one internal strike
+    double rateHz = 2.0;          // strike clock, 0..100 Hz
+    double phase = 1.0;           // a strike fires when it reaches 1
+    double level = 0.0;           // linear; 0 = strikes off
     double remainingEnergy = 0.0;
-    double impulseCap = 0.0;        // largest excitation per sample
-    LinearRamp sourceMixRamp;       // 0 = impulse, 1 = gated input
-    LinearRamp levelRamp;           // level for the gated input
+    double impulseCap = 0.0;    // largest excitation per sample
+    LinearRamp sourceMixRamp;   // 0 = impulse, 1 = gated input
+    LinearRamp levelRamp;       // level for the gated input
     double envelope = 0.0;
     double smoothedEnvelope = 0.0;
     double attackCoeff = 0.0;
     double decayCoeff = 0.0;
-    bool synced = false;            // phase aligned to the host for this block
-    std::uint32_t strikeCount = 0;  // running count; wraps
+    bool synced = false;             // phase aligned to the host for this block
+    std::uint32_t strikeCount = 0;   // running count; wraps
     bool hitMode = false;
     double threshold = 0.0;
     double fastCoeff = 0.0;

@@ -28,8 +28,8 @@ inline double softClip (double x, double level) noexcept
 */
 struct SvfStage
 {
-    double g = 0.0;             // tan (pi fc / sr)
-    double k = 2.0;             // damping
+    double g = 0.0;   // tan (pi fc / sr)
+    double k = 2.0;   // damping
     double a1 = 1.0;
     double a2 = 0.0;
     double a3 = 0.0;

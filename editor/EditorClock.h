@@ -14,6 +14,6 @@ class EditorClock
 public:
     virtual ~EditorClock() = default;
 
-    virtual std::uint32_t millisecondCounter() const    { return juce::Time::getMillisecondCounter(); }
-    virtual double millisecondCounterHiRes() const      { return juce::Time::getMillisecondCounterHiRes(); }
+    virtual std::uint32_t millisecondCounter() const { return juce::Time::getMillisecondCounter(); }
+    virtual double millisecondCounterHiRes() const { return juce::Time::getMillisecondCounterHiRes(); }
 };

@@ -24,19 +24,19 @@ namespace
     };
 
     const TooltipPair tooltips[] = {
-        { ParameterIds::drive,           "Saturate resonance" },
-        { ParameterIds::mode,            "Filter morph" },
-        { ParameterIds::fan,             "Spreads frequency arrival times" },
-        { ParameterIds::tilt,            "Moves refraction band\nabove/below cutoff" },
-        { ParameterIds::spread,          "Sets refracted freq\nwidth in octaves" },
-        { ParameterIds::shimmer,         "Moves refraction over time" },
-        { ParameterIds::rate,            "SHIMMER speed" },
-        { ParameterIds::beamTrig,        "Free, synced or input-triggered strikes" },
-        { ParameterIds::beamLevel,       "Strikes the filter" },
-        { ParameterIds::beamRate,        "Strike rate" },
-        { ParameterIds::beamDivision,    "Strike note value" },
-        { ParameterIds::beamSens,        "Strike threshold" },
-        { ParameterIds::beamSource,      "Selects the strike detection source" },
+        { ParameterIds::drive, "Saturate resonance" },
+        { ParameterIds::mode, "Filter morph" },
+        { ParameterIds::fan, "Spreads frequency arrival times" },
+        { ParameterIds::tilt, "Moves refraction band\nabove/below cutoff" },
+        { ParameterIds::spread, "Sets refracted freq\nwidth in octaves" },
+        { ParameterIds::shimmer, "Moves refraction over time" },
+        { ParameterIds::rate, "SHIMMER speed" },
+        { ParameterIds::beamTrig, "Free, synced or input-triggered strikes" },
+        { ParameterIds::beamLevel, "Strikes the filter" },
+        { ParameterIds::beamRate, "Strike rate" },
+        { ParameterIds::beamDivision, "Strike note value" },
+        { ParameterIds::beamSens, "Strike threshold" },
+        { ParameterIds::beamSource, "Selects the strike detection source" },
         { ParameterIds::beamSourceAudio, "Excites Beam with the main input\nOff retains the original strike" },
     };
 
@@ -57,10 +57,7 @@ namespace
     constexpr std::uint64_t hashStart = 0x14650FB0739D0383ull;
     constexpr std::uint64_t hashPrime = 0x100000001B3ull;
 
-    void mix (std::uint64_t& h, std::uint64_t v) noexcept
-    {
-        h = (h ^ v) * hashPrime;
-    }
+    void mix (std::uint64_t& h, std::uint64_t v) noexcept { h = (h ^ v) * hashPrime; }
 
     // A normalised value in millionths, rounded half to even; a host may send NaN.
     std::uint64_t hashedValue (float normalised) noexcept
@@ -82,44 +79,39 @@ namespace
         return (std::uint64_t) (std::int64_t) std::clamp ((double) rate, -9.0e18, 9.0e18);
     }
 
-    bool differs (float a, float b) noexcept
-    {
-        return std::isnan (a) || std::isnan (b) || a != b;
-    }
+    bool differs (float a, float b) noexcept { return std::isnan (a) || std::isnan (b) || a != b; }
 }
 
 //==============================================================================
 KelvaEditor::KelvaEditor (KelvaProcessor& p, std::shared_ptr<const EditorClock> clockToUse)
     : juce::AudioProcessorEditor (p),
       clock (clockToUse != nullptr ? std::move (clockToUse) : std::make_shared<const EditorClock>()),
-      lastTickMs (clock->millisecondCounterHiRes()),
-      processor (p),
-      panel (p)
+      lastTickMs (clock->millisecondCounterHiRes()), processor (p), panel (p)
 {
     setLookAndFeel (&menuStyle);
     tooltipWindow.setLookAndFeel (&tooltipStyle);
     setOpaque (true);
     addAndMakeVisible (panel);
 
-    addControl (ParameterIds::cutoff,          panel_layout::cutoff.toRectangle(),            Kind::knob);
-    addControl (ParameterIds::res,             panel_layout::res.toRectangle(),               Kind::knob);
-    addControl (ParameterIds::drive,           panel_layout::drive.toRectangle(),             Kind::knob);
-    addControl (ParameterIds::mix,             panel_layout::mix.toRectangle(),               Kind::knob);
-    addControl (ParameterIds::mode,            panel_layout::mode.toRectangle(),              Kind::horizontalSlider);
-    addControl (ParameterIds::slope,           panel_layout::slope.toRectangle(),             Kind::toggle);
-    addControl (ParameterIds::fan,             panel_layout::fan.toRectangle(),               Kind::knob);
-    addControl (ParameterIds::tilt,            panel_layout::tilt.toRectangle(),              Kind::horizontalSlider);
-    addControl (ParameterIds::spread,          panel_layout::spread.toRectangle(),            Kind::knob);
-    addControl (ParameterIds::shimmer,         panel_layout::shimmer.toRectangle(),           Kind::knob);
-    addControl (ParameterIds::rate,            panel_layout::rate.toRectangle(),              Kind::knob);
-    addControl (ParameterIds::beamTrig,        panel_layout::beamTrig.toRectangle(),          Kind::selector);
-    addControl (ParameterIds::beamLevel,       panel_layout::beamLevel.toRectangle(),         Kind::knob);
-    addControl (ParameterIds::beamRate,        panel_layout::beamRate.toRectangle(),          Kind::knob);
-    addControl (ParameterIds::beamDivision,    panel_layout::beamDivision.toRectangle(),      Kind::knob);
-    addControl (ParameterIds::beamSens,        panel_layout::beamSens.toRectangle(),          Kind::verticalFader);
-    addControl (ParameterIds::beamSource,      panel_layout::beamSource.toRectangle(),        Kind::toggle);
-    addControl (ParameterIds::beamSourceAudio, panel_layout::beamSourceAudio.toRectangle(),   Kind::toggle);
-    addControl (ParameterIds::outGain,         panel_layout::outGain.toRectangle(),           Kind::knob);
+    addControl (ParameterIds::cutoff, panel_layout::cutoff.toRectangle(), Kind::knob);
+    addControl (ParameterIds::res, panel_layout::res.toRectangle(), Kind::knob);
+    addControl (ParameterIds::drive, panel_layout::drive.toRectangle(), Kind::knob);
+    addControl (ParameterIds::mix, panel_layout::mix.toRectangle(), Kind::knob);
+    addControl (ParameterIds::mode, panel_layout::mode.toRectangle(), Kind::horizontalSlider);
+    addControl (ParameterIds::slope, panel_layout::slope.toRectangle(), Kind::toggle);
+    addControl (ParameterIds::fan, panel_layout::fan.toRectangle(), Kind::knob);
+    addControl (ParameterIds::tilt, panel_layout::tilt.toRectangle(), Kind::horizontalSlider);
+    addControl (ParameterIds::spread, panel_layout::spread.toRectangle(), Kind::knob);
+    addControl (ParameterIds::shimmer, panel_layout::shimmer.toRectangle(), Kind::knob);
+    addControl (ParameterIds::rate, panel_layout::rate.toRectangle(), Kind::knob);
+    addControl (ParameterIds::beamTrig, panel_layout::beamTrig.toRectangle(), Kind::selector);
+    addControl (ParameterIds::beamLevel, panel_layout::beamLevel.toRectangle(), Kind::knob);
+    addControl (ParameterIds::beamRate, panel_layout::beamRate.toRectangle(), Kind::knob);
+    addControl (ParameterIds::beamDivision, panel_layout::beamDivision.toRectangle(), Kind::knob);
+    addControl (ParameterIds::beamSens, panel_layout::beamSens.toRectangle(), Kind::verticalFader);
+    addControl (ParameterIds::beamSource, panel_layout::beamSource.toRectangle(), Kind::toggle);
+    addControl (ParameterIds::beamSourceAudio, panel_layout::beamSourceAudio.toRectangle(), Kind::toggle);
+    addControl (ParameterIds::outGain, panel_layout::outGain.toRectangle(), Kind::knob);
 
     trimControl = std::make_unique<quorvel::InputTrimControl> (processor.presetState, panel.getPanelFont (6.5f));
     panel.addAndMakeVisible (*trimControl);
@@ -127,9 +119,12 @@ KelvaEditor::KelvaEditor (KelvaProcessor& p, std::shared_ptr<const EditorClock> 
 
     addControl (ParameterIds::bypass, panel_layout::bypass.toRectangle(), Kind::toggle);
 
-    addAction ("Undo",          panel_layout::undo.toRectangle(),         [this] { undoLastChange(); }, false);
-    addAction ("Save preset",   panel_layout::savePreset.toRectangle(),   [this] { showSaveWindow(); }, false);
-    addAction ("Choose preset", panel_layout::choosePreset.toRectangle(), [this] { showPresetMenu(); }, true);
+    addAction (
+        "Undo", panel_layout::undo.toRectangle(), [this] { undoLastChange(); }, false);
+    addAction (
+        "Save preset", panel_layout::savePreset.toRectangle(), [this] { showSaveWindow(); }, false);
+    addAction (
+        "Choose preset", panel_layout::choosePreset.toRectangle(), [this] { showPresetMenu(); }, true);
 
     presetButton = actions.getLast();
 
@@ -406,9 +401,12 @@ std::uint64_t KelvaEditor::computeStateHash() const
     {
         std::uint64_t state = 0;
 
-        if (child->isVisible())              state |= 1;
-        if (child->isMouseOver (true))       state |= 2;
-        if (child->isMouseButtonDown (true)) state |= 4;
+        if (child->isVisible())
+            state |= 1;
+        if (child->isMouseOver (true))
+            state |= 2;
+        if (child->isMouseButtonDown (true))
+            state |= 4;
 
         mix (h, state);
     }

@@ -28,8 +28,7 @@ class KelvaProcessor;
 
     Message thread only.
 */
-class KelvaEditor final : public juce::AudioProcessorEditor,
-                          private juce::Timer
+class KelvaEditor final : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
     //==============================================================================
@@ -98,12 +97,12 @@ public:
     std::uint64_t computeStateHash() const;
 
     //==============================================================================
-    KelvaPanel& getPanel() noexcept                         { return panel; }
-    KelvaProcessor& getProcessor() noexcept                 { return processor; }
-    KelvaMenuStyle& getMenuStyle() noexcept                 { return menuStyle; }
-    juce::TooltipWindow& getTooltipWindow() noexcept        { return tooltipWindow; }
-    KelvaAction* getPresetButton() const noexcept           { return presetButton; }
-    int getTimerHz() const noexcept                         { return timerHz; }
+    KelvaPanel& getPanel() noexcept { return panel; }
+    KelvaProcessor& getProcessor() noexcept { return processor; }
+    KelvaMenuStyle& getMenuStyle() noexcept { return menuStyle; }
+    juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+    KelvaAction* getPresetButton() const noexcept { return presetButton; }
+    int getTimerHz() const noexcept { return timerHz; }
 
     //==============================================================================
     /** Test hook: while set, the tick and controlChanged note their repaint requests here. */

@@ -6,15 +6,9 @@
 namespace
 {
     // The factor of a fall by dB decibels (dB <= 0); falls of 100 dB or more are total.
-    float decayFactor (float dB) noexcept
-    {
-        return dB > -100.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f;
-    }
+    float decayFactor (float dB) noexcept { return dB > -100.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f; }
 
-    float finiteNonNegative (float v) noexcept
-    {
-        return std::isfinite (v) && v > 0.0f ? v : 0.0f;
-    }
+    float finiteNonNegative (float v) noexcept { return std::isfinite (v) && v > 0.0f ? v : 0.0f; }
 }
 
 //==============================================================================

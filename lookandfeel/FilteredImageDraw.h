@@ -65,5 +65,6 @@ namespace vensa
         of two then becomes a plain copy. Prepare the levels first so that the
         draw allocates nothing.
     */
-    void drawImageFromCoveringLevel (juce::Graphics&, const juce::Image&, int highestLevel, const juce::AffineTransform&);
+    void drawImageFromCoveringLevel (juce::Graphics&, const juce::Image&, int highestLevel,
+                                     const juce::AffineTransform&);
 }

@@ -14,6 +14,6 @@ namespace vensa
     void drawSlatPlate (juce::Graphics&, juce::Rectangle<float> r, float cornerRadius);
 
     /** One segment of a bar; a flat side butts against its neighbour, active draws it pressed. */
-    void drawBarSegment (juce::Graphics&, juce::Rectangle<float> r, float cornerRadius,
-                         bool roundLeft, bool roundRight, bool active);
+    void drawBarSegment (juce::Graphics&, juce::Rectangle<float> r, float cornerRadius, bool roundLeft, bool roundRight,
+                         bool active);
 }

@@ -46,8 +46,7 @@ v1::NksSection makeNksPage (const char* sectionName, std::initializer_list<const
 }
 
 void addNksParameterInfo (std::map<std::uint32_t, pdi::Attributes>& info,
-                          std::initializer_list<const char*> parameterIds,
-                          const pdi::Attributes& attributes)
+                          std::initializer_list<const char*> parameterIds, const pdi::Attributes& attributes)
 {
     for (const auto* id : parameterIds)
         info.insert_or_assign (static_cast<std::uint32_t> (toVst3ParameterId (id)), attributes);
@@ -59,41 +58,45 @@ v1::Metadata makeNksMetadata()
     auto& navigation = m.parameterNavigation;
 
     navigation.performanceMode = {
-        makeNksPage ("Filter",  { ParameterIds::cutoff, ParameterIds::res, ParameterIds::mode, ParameterIds::drive }),
+        makeNksPage ("Filter", { ParameterIds::cutoff, ParameterIds::res, ParameterIds::mode, ParameterIds::drive }),
         makeNksPage ("Refract", { ParameterIds::fan, ParameterIds::spread, ParameterIds::tilt, ParameterIds::shimmer }),
         makeNksPage ("Refract", { ParameterIds::rate }),
-        makeNksPage ("Beam",    { ParameterIds::beamLevel, ParameterIds::beamTrig, ParameterIds::beamRate, ParameterIds::beamDivision }),
-        makeNksPage ("Strike",  { ParameterIds::beamSens, ParameterIds::beamSource, ParameterIds::beamSourceAudio }),
+        makeNksPage ("Beam", { ParameterIds::beamLevel, ParameterIds::beamTrig, ParameterIds::beamRate,
+                               ParameterIds::beamDivision }),
+        makeNksPage ("Strike", { ParameterIds::beamSens, ParameterIds::beamSource, ParameterIds::beamSourceAudio }),
     };
 
-    const auto group = [] (const char* name, std::initializer_list<const char*> ids)
-    {
+    const auto group = [] (const char* name, std::initializer_list<const char*> ids) {
         return v1::NksGroup { name, { makeNksPage (name, ids) } };
     };
 
     navigation.groups = {
-        group ("Filter",  { ParameterIds::cutoff, ParameterIds::res, ParameterIds::mode, ParameterIds::slope, ParameterIds::drive }),
-        group ("Refract", { ParameterIds::fan, ParameterIds::spread, ParameterIds::tilt, ParameterIds::shimmer, ParameterIds::rate }),
-        group ("Beam",    { ParameterIds::beamLevel, ParameterIds::beamTrig, ParameterIds::beamRate, ParameterIds::beamDivision }),
-        group ("Strike",  { ParameterIds::beamSens, ParameterIds::beamSource, ParameterIds::beamSourceAudio }),
-        group ("Output",  { ParameterIds::inGain, ParameterIds::mix, ParameterIds::outGain }),
+        group ("Filter", { ParameterIds::cutoff, ParameterIds::res, ParameterIds::mode, ParameterIds::slope,
+                           ParameterIds::drive }),
+        group ("Refract", { ParameterIds::fan, ParameterIds::spread, ParameterIds::tilt, ParameterIds::shimmer,
+                            ParameterIds::rate }),
+        group ("Beam",
+               { ParameterIds::beamLevel, ParameterIds::beamTrig, ParameterIds::beamRate, ParameterIds::beamDivision }),
+        group ("Strike", { ParameterIds::beamSens, ParameterIds::beamSource, ParameterIds::beamSourceAudio }),
+        group ("Output", { ParameterIds::inGain, ParameterIds::mix, ParameterIds::outGain }),
     };
 
     auto& info = m.parameterDescriptiveInfo;
 
-    addNksParameterInfo (info, { ParameterIds::cutoff, ParameterIds::res, ParameterIds::mode, ParameterIds::drive,
-                                 ParameterIds::fan, ParameterIds::spread, ParameterIds::shimmer, ParameterIds::rate,
-                                 ParameterIds::beamLevel, ParameterIds::beamRate, ParameterIds::beamSens,
-                                 ParameterIds::inGain, ParameterIds::mix, ParameterIds::outGain },
+    addNksParameterInfo (info,
+                         { ParameterIds::cutoff, ParameterIds::res, ParameterIds::mode, ParameterIds::drive,
+                           ParameterIds::fan, ParameterIds::spread, ParameterIds::shimmer, ParameterIds::rate,
+                           ParameterIds::beamLevel, ParameterIds::beamRate, ParameterIds::beamSens,
+                           ParameterIds::inGain, ParameterIds::mix, ParameterIds::outGain },
                          { pdi::continuous, pdi::knob, 0u });
     addNksParameterInfo (info, { ParameterIds::tilt }, { pdi::continuousBipolar, pdi::knob, 0u });
     addNksParameterInfo (info, { ParameterIds::slope }, { pdi::toggle, pdi::value, { "12 dB", "24 dB" } });
     addNksParameterInfo (info, { ParameterIds::beamSource }, { pdi::toggle, pdi::value, { "Int", "Ext" } });
     addNksParameterInfo (info, { ParameterIds::beamSourceAudio }, { pdi::toggle, pdi::power, { "Off", "On" } });
     addNksParameterInfo (info, { ParameterIds::beamTrig }, { pdi::discrete, pdi::menu, { "Free", "Sync", "Hit" } });
-    addNksParameterInfo (info, { ParameterIds::beamDivision },
-                         { pdi::discrete, pdi::menu,
-                           { "1/1", "1/2", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T", "1/32" } });
+    addNksParameterInfo (
+        info, { ParameterIds::beamDivision },
+        { pdi::discrete, pdi::menu, { "1/1", "1/2", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T", "1/32" } });
 
     return m;
 }

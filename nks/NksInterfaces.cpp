@@ -3,7 +3,7 @@
 namespace nks
 {
 
-DEF_CLASS_IID (INKS1Plugin)
-DEF_CLASS_IID (INKSMetadataPlugin)
+    DEF_CLASS_IID (INKS1Plugin)
+    DEF_CLASS_IID (INKSMetadataPlugin)
 
-} // namespace nks
+}   // namespace nks

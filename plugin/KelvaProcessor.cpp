@@ -27,10 +27,7 @@ namespace
         return raw->load (std::memory_order_relaxed) > threshold;
     }
 
-    double rawValue (const std::atomic<float>* raw) noexcept
-    {
-        return (double) raw->load (std::memory_order_relaxed);
-    }
+    double rawValue (const std::atomic<float>* raw) noexcept { return (double) raw->load (std::memory_order_relaxed); }
 
     // A peak is raised by the audio thread alone; the editor takes it with an exchange.
     void raisePeak (std::atomic<float>& peak, float value) noexcept
@@ -107,9 +104,9 @@ namespace
 //==============================================================================
 KelvaProcessor::KelvaProcessor()
     : AudioProcessor (BusesProperties()
-                          .withInput  ("Input",     juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output",    juce::AudioChannelSet::stereo(), true)
-                          .withInput  ("Sidechain", juce::AudioChannelSet::stereo(), true)),
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+                          .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true)),
       presetState (*this, &undoManager, "PARAMS", createParameterLayout())
 {
     // The audio thread reads these without a check: an id the layout lacks stops here.
@@ -120,27 +117,27 @@ KelvaProcessor::KelvaProcessor()
         return value;
     };
 
-    inGainValue          = raw (ParameterIds::inGain);
-    cutoffValue          = raw (ParameterIds::cutoff);
-    resValue             = raw (ParameterIds::res);
-    driveValue           = raw (ParameterIds::drive);
-    modeValue            = raw (ParameterIds::mode);
-    slopeValue           = raw (ParameterIds::slope);
-    mixValue             = raw (ParameterIds::mix);
-    outGainValue         = raw (ParameterIds::outGain);
-    bypassValue          = raw (ParameterIds::bypass);
-    fanValue             = raw (ParameterIds::fan);
-    spreadValue          = raw (ParameterIds::spread);
-    tiltValue            = raw (ParameterIds::tilt);
-    shimmerValue         = raw (ParameterIds::shimmer);
-    rateValue            = raw (ParameterIds::rate);
-    beamLevelValue       = raw (ParameterIds::beamLevel);
-    beamTrigValue        = raw (ParameterIds::beamTrig);
-    beamSensValue        = raw (ParameterIds::beamSens);
+    inGainValue = raw (ParameterIds::inGain);
+    cutoffValue = raw (ParameterIds::cutoff);
+    resValue = raw (ParameterIds::res);
+    driveValue = raw (ParameterIds::drive);
+    modeValue = raw (ParameterIds::mode);
+    slopeValue = raw (ParameterIds::slope);
+    mixValue = raw (ParameterIds::mix);
+    outGainValue = raw (ParameterIds::outGain);
+    bypassValue = raw (ParameterIds::bypass);
+    fanValue = raw (ParameterIds::fan);
+    spreadValue = raw (ParameterIds::spread);
+    tiltValue = raw (ParameterIds::tilt);
+    shimmerValue = raw (ParameterIds::shimmer);
+    rateValue = raw (ParameterIds::rate);
+    beamLevelValue = raw (ParameterIds::beamLevel);
+    beamTrigValue = raw (ParameterIds::beamTrig);
+    beamSensValue = raw (ParameterIds::beamSens);
     beamSourceAudioValue = raw (ParameterIds::beamSourceAudio);
-    beamSourceValue      = raw (ParameterIds::beamSource);
-    beamRateValue        = raw (ParameterIds::beamRate);
-    beamDivisionValue    = raw (ParameterIds::beamDivision);
+    beamSourceValue = raw (ParameterIds::beamSource);
+    beamRateValue = raw (ParameterIds::beamRate);
+    beamDivisionValue = raw (ParameterIds::beamDivision);
 }
 
 KelvaProcessor::~KelvaProcessor() = default;
@@ -149,18 +146,18 @@ KelvaProcessor::~KelvaProcessor() = default;
 EngineSettings KelvaProcessor::makeEngineSettings() const noexcept
 {
     EngineSettings s;
-    s.cutoff  = rawValue (cutoffValue);
-    s.res     = rawValue (resValue);
-    s.drive   = rawValue (driveValue);
-    s.mode    = rawValue (modeValue);
-    s.mix     = rawValue (mixValue);
+    s.cutoff = rawValue (cutoffValue);
+    s.res = rawValue (resValue);
+    s.drive = rawValue (driveValue);
+    s.mode = rawValue (modeValue);
+    s.mix = rawValue (mixValue);
     s.outGain = rawValue (outGainValue);
     s.slopeDb = isAbove (slopeValue, 0.5f) ? 24 : 12;
-    s.fan     = rawValue (fanValue);
-    s.spread  = rawValue (spreadValue);
-    s.tilt    = rawValue (tiltValue);
+    s.fan = rawValue (fanValue);
+    s.spread = rawValue (spreadValue);
+    s.tilt = rawValue (tiltValue);
     s.shimmer = rawValue (shimmerValue);
-    s.rate    = rawValue (rateValue);
+    s.rate = rawValue (rateValue);
     s.beamLevel = isAbove (bypassValue, 0.5f) ? -60.0 : rawValue (beamLevelValue);
 
     const auto trigger = rawValue (beamTrigValue);
@@ -269,8 +266,8 @@ void KelvaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const int chunkSize = (int) mainScratch[0].size();
 
     for (int start = 0; start < numSamples; start += chunkSize)
-        processChunk (buffer, numChannels, start, std::min (numSamples - start, chunkSize),
-                      mainIn, sidechainChannels, useSidechain, bypassed);
+        processChunk (buffer, numChannels, start, std::min (numSamples - start, chunkSize), mainIn, sidechainChannels,
+                      useSidechain, bypassed);
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
@@ -288,7 +285,8 @@ void KelvaProcessor::alignTempoSync (bool isPlaying, bool ppqValid, double ppq, 
     for (auto& engine : engines)
         engine.strike.synced = false;
 
-    if (! (isTriggerMode (rawValue (beamTrigValue), syncTrigger) && isPlaying && ppqValid && settings.beamLevel > -60.0))
+    if (! (isTriggerMode (rawValue (beamTrigValue), syncTrigger) && isPlaying && ppqValid
+           && settings.beamLevel > -60.0))
         return;
 
     const double x = ppq / quarterNotesForDivision (divisionIndex (rawValue (beamDivisionValue)));
@@ -336,10 +334,8 @@ void KelvaProcessor::processChunk (juce::AudioBuffer<float>& buffer, int numChan
     }
 
     if (numChannels == 2)
-        ChannelEngine::processPair (engines[0], engines[1],
-                                    mainScratch[0].data(), mainScratch[1].data(),
-                                    sidechainScratch[0].data(), sidechainScratch[1].data(),
-                                    count, useSidechain);
+        ChannelEngine::processPair (engines[0], engines[1], mainScratch[0].data(), mainScratch[1].data(),
+                                    sidechainScratch[0].data(), sidechainScratch[1].data(), count, useSidechain);
     else if (numChannels == 1)
         engines[0].process (mainScratch[0].data(), sidechainScratch[0].data(), count, useSidechain);
 
@@ -409,8 +405,7 @@ double KelvaProcessor::getTailLengthSeconds() const
 
     const double q = a1 * a1 - 4.0 * a2;
     const double r = q < 0.0 ? std::sqrt (a2)
-                             : std::max (std::abs ((-a1 - std::sqrt (q)) / 2.0),
-                                         std::abs ((std::sqrt (q) - a1) / 2.0));
+                             : std::max (std::abs ((-a1 - std::sqrt (q)) / 2.0), std::abs ((std::sqrt (q) - a1) / 2.0));
 
     if (! (r < 1.0))
         return infinite;
@@ -451,10 +446,7 @@ bool KelvaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return true;
 }
 
-juce::AudioProcessorEditor* KelvaProcessor::createEditor()
-{
-    return new KelvaEditor (*this);
-}
+juce::AudioProcessorEditor* KelvaProcessor::createEditor() { return new KelvaEditor (*this); }
 
 //==============================================================================
 void KelvaProcessor::getStateInformation (juce::MemoryBlock& destData)

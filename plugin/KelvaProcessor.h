@@ -22,8 +22,7 @@
     The audio thread reads parameters only through the raw-value pointers and
     writes the published fields below; the editor reads those fields lock-free.
 */
-class KelvaProcessor final : public juce::AudioProcessor,
-                             public juce::VST3ClientExtensions
+class KelvaProcessor final : public juce::AudioProcessor, public juce::VST3ClientExtensions
 {
 public:
     KelvaProcessor();
@@ -32,27 +31,27 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     //==============================================================================
-    const juce::String getName() const override                  { return "Kelva"; }
+    const juce::String getName() const override { return "Kelva"; }
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override                              {}
+    void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
 
     double getTailLengthSeconds() const override;
-    bool acceptsMidi() const override                             { return false; }
-    bool producesMidi() const override                            { return false; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
     juce::AudioProcessorParameter* getBypassParameter() const override;
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override                               { return true; }
+    bool hasEditor() const override { return true; }
 
-    int getNumPrograms() override                                 { return 1; }
-    int getCurrentProgram() override                              { return 0; }
-    void setCurrentProgram (int) override                         {}
-    const juce::String getProgramName (int) override              { return {}; }
-    void changeProgramName (int, const juce::String&) override    {}
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -125,8 +124,8 @@ private:
     std::array<std::vector<double>, 2> sidechainScratch;
 
     void alignTempoSync (bool isPlaying, bool ppqValid, double ppq, const EngineSettings&) noexcept;
-    void processChunk (juce::AudioBuffer<float>&, int numChannels, int start, int count,
-                       int sidechainFirst, int sidechainChannels, bool useSidechain, bool bypassed) noexcept;
+    void processChunk (juce::AudioBuffer<float>&, int numChannels, int start, int count, int sidechainFirst,
+                       int sidechainChannels, bool useSidechain, bool bypassed) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelvaProcessor)
 };

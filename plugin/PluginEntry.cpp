@@ -1,6 +1,3 @@
 #include "plugin/KelvaProcessor.h"
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new KelvaProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new KelvaProcessor(); }

@@ -13,10 +13,7 @@ namespace
     // The framework's reader gathers the exponent in an int; nine digits cannot overflow it.
     constexpr int maximumExponentDigits = 9;
 
-    bool isAsciiDigit (juce::juce_wchar c) noexcept
-    {
-        return c >= '0' && c <= '9';
-    }
+    bool isAsciiDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
 
     juce::String withUnitIf (bool withUnit, const juce::String& number, const char* unit)
     {
@@ -26,18 +23,23 @@ namespace
     // Units the editor accepts after a typed number, lower-case.
     juce::StringArray acceptedUnits (const juce::String& id)
     {
-        if (id == ParameterIds::fan || id == ParameterIds::shimmer)                                       return { "%" };
-        if (id == ParameterIds::cutoff)                                                                   return { "hz", "k", "khz" };
-        if (id == ParameterIds::spread)                                                                   return { "oct" };
-        if (id == ParameterIds::rate || id == ParameterIds::beamRate)                                     return { "hz" };
-        if (id == ParameterIds::outGain || id == ParameterIds::beamSens || id == ParameterIds::beamLevel) return { "db" };
+        if (id == ParameterIds::fan || id == ParameterIds::shimmer)
+            return { "%" };
+        if (id == ParameterIds::cutoff)
+            return { "hz", "k", "khz" };
+        if (id == ParameterIds::spread)
+            return { "oct" };
+        if (id == ParameterIds::rate || id == ParameterIds::beamRate)
+            return { "hz" };
+        if (id == ParameterIds::outGain || id == ParameterIds::beamSens || id == ParameterIds::beamLevel)
+            return { "db" };
         return {};
     }
 
     bool showsOwnText (const juce::String& id)
     {
         return id == ParameterIds::beamSourceAudio || id == ParameterIds::slope || id == ParameterIds::bypass
-            || id == ParameterIds::beamTrig || id == ParameterIds::beamDivision || id == ParameterIds::beamSource;
+               || id == ParameterIds::beamTrig || id == ParameterIds::beamDivision || id == ParameterIds::beamSource;
     }
 }
 
@@ -179,8 +181,10 @@ float parameterTextToValue (const juce::String& id, const juce::String& text)
 //==============================================================================
 juce::String formatParameterValue (const juce::String& id, float value, bool withUnit)
 {
-    if (id == ParameterIds::fan)        return formatBendPercent (value, withUnit);
-    if (id == ParameterIds::shimmer)    return withUnitIf (withUnit, juce::String (value * 100.0f, 1), " %");
+    if (id == ParameterIds::fan)
+        return formatBendPercent (value, withUnit);
+    if (id == ParameterIds::shimmer)
+        return withUnitIf (withUnit, juce::String (value * 100.0f, 1), " %");
 
     if (id == ParameterIds::cutoff)
     {
@@ -191,16 +195,20 @@ juce::String formatParameterValue (const juce::String& id, float value, bool wit
         return withUnitIf (withUnit, juce::String (value), " Hz");
     }
 
-    if (id == ParameterIds::rate)       return withUnitIf (withUnit, juce::String (value, 3), " Hz");
-    if (id == ParameterIds::spread)     return withUnitIf (withUnit, juce::String (value, 2), " oct");
-    if (id == ParameterIds::outGain)    return withUnitIf (withUnit, juce::String (value, 2), " dB");
+    if (id == ParameterIds::rate)
+        return withUnitIf (withUnit, juce::String (value, 3), " Hz");
+    if (id == ParameterIds::spread)
+        return withUnitIf (withUnit, juce::String (value, 2), " oct");
+    if (id == ParameterIds::outGain)
+        return withUnitIf (withUnit, juce::String (value, 2), " dB");
 
     if (id == ParameterIds::beamLevel)
-        return value <= beamLevelOff ? juce::String ("Off")
-                                     : withUnitIf (withUnit, juce::String (value, 1), " dB");
+        return value <= beamLevelOff ? juce::String ("Off") : withUnitIf (withUnit, juce::String (value, 1), " dB");
 
-    if (id == ParameterIds::beamRate)   return withUnitIf (withUnit, juce::String (value, 2), " Hz");
-    if (id == ParameterIds::beamSens)   return withUnitIf (withUnit, juce::String (value, 1), " dB");
+    if (id == ParameterIds::beamRate)
+        return withUnitIf (withUnit, juce::String (value, 2), " Hz");
+    if (id == ParameterIds::beamSens)
+        return withUnitIf (withUnit, juce::String (value, 1), " dB");
 
     return juce::String (value, 3);
 }

@@ -13,8 +13,8 @@
 struct ParsedNumber
 {
     double value = 0;
-    juce::String unit;   // trimmed and lower-cased
-    bool valid = false;  // a well-formed, finite number began the text
+    juce::String unit;    // trimmed and lower-cased
+    bool valid = false;   // a well-formed, finite number began the text
 };
 
 /** Reads an optionally signed decimal number with an optional exponent from the

@@ -9,8 +9,8 @@
 
 namespace
 {
-    const char* const enterNameMessage   = "Enter a preset name.";
-    const char* const folderMessage      = "Could not open the preset folder.";
+    const char* const enterNameMessage = "Enter a preset name.";
+    const char* const folderMessage = "Could not open the preset folder.";
     const char* const writeFailedMessage = "Could not save the preset. Check the folder and available disk space.";
 
     // Each retry follows a file that another process created under our chosen name.
@@ -23,16 +23,15 @@ namespace
         auto files = folder.findChildFiles (juce::File::findFiles, false, wildcard);
         files.removeIf ([] (const juce::File& f) { return ! vensa::native::isRegularFile (f); });
 
-        std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-        {
-            return a.getFileName().compare (b.getFileName()) < 0;
-        });
+        std::sort (files.begin(), files.end(),
+                   [] (const juce::File& a, const juce::File& b)
+                   { return a.getFileName().compare (b.getFileName()) < 0; });
 
         return files;
     }
 
     // Upper case per character is what equalsIgnoreCase compares.
-    juce::String caseKey (const juce::String& name)  { return name.toUpperCase(); }
+    juce::String caseKey (const juce::String& name) { return name.toUpperCase(); }
 
     juce::String cleanPresetName (const juce::String& name)
     {
@@ -59,7 +58,8 @@ namespace
         for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
             taken.insert (caseKey (entry.getFileName()));
 
-        const auto isFree = [&] (const juce::String& candidate) { return taken.count (caseKey (candidate + extension)) == 0; };
+        const auto isFree = [&] (const juce::String& candidate)
+        { return taken.count (caseKey (candidate + extension)) == 0; };
 
         if (isFree (name))
             return name;
@@ -69,7 +69,7 @@ namespace
 
         if (name.trim().endsWithChar (')'))
         {
-            const auto open  = name.lastIndexOfChar ('(');
+            const auto open = name.lastIndexOfChar ('(');
             const auto close = name.lastIndexOfChar (')');
             const auto digits = name.substring (open + 1, close);
 
@@ -98,7 +98,8 @@ namespace
 
         for (;;)
         {
-            const auto file = folder.getChildFile (".kelva-save-" + juce::String::toHexString (random.nextInt64()) + ".tmp");
+            const auto file =
+                folder.getChildFile (".kelva-save-" + juce::String::toHexString (random.nextInt64()) + ".tmp");
 
             if (! file.exists())
                 return file;
@@ -113,7 +114,7 @@ namespace
             return false;
 
         xml.writeTo (out, juce::XmlElement::TextFormat());
-        out.flush(); // syncs to disk, so that only a complete file is ever moved into place
+        out.flush();   // syncs to disk, so that only a complete file is ever moved into place
         return out.getStatus().wasOk();
     }
 }
@@ -122,7 +123,9 @@ namespace
 juce::File getUserPresetFolder()
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                            .getChildFile ("Quorvel").getChildFile ("Kelva").getChildFile ("Presets");
+                            .getChildFile ("Quorvel")
+                            .getChildFile ("Kelva")
+                            .getChildFile ("Presets");
 
     // A failure shows later, as an empty menu or a failed save.
     [[maybe_unused]] const auto created = folder.createDirectory();
@@ -132,11 +135,12 @@ juce::File getUserPresetFolder()
 juce::File getFactoryPresetFolder()
 {
     return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory)
-               .getChildFile ("Quorvel").getChildFile ("Kelva").getChildFile ("Factory Presets");
+        .getChildFile ("Quorvel")
+        .getChildFile ("Kelva")
+        .getChildFile ("Factory Presets");
 }
 
-juce::Array<juce::File> findPresetFiles (const juce::File& userFolder,
-                                         const juce::File& factoryFolder,
+juce::Array<juce::File> findPresetFiles (const juce::File& userFolder, const juce::File& factoryFolder,
                                          const juce::String& wildcard)
 {
     juce::Array<juce::File> result;
@@ -147,10 +151,9 @@ juce::Array<juce::File> findPresetFiles (const juce::File& userFolder,
             if (seen.insert (caseKey (file.getFileNameWithoutExtension())).second)
                 result.add (file);
 
-    std::stable_sort (result.begin(), result.end(), [] (const juce::File& a, const juce::File& b)
-    {
-        return a.getFileName().compareIgnoreCase (b.getFileName()) < 0;
-    });
+    std::stable_sort (result.begin(), result.end(),
+                      [] (const juce::File& a, const juce::File& b)
+                      { return a.getFileName().compareIgnoreCase (b.getFileName()) < 0; });
 
     return result;
 }
@@ -159,13 +162,10 @@ bool applyPresetFile (vensa::PresetState& state, juce::UndoManager& undoManager,
 {
     const auto tree = readPresetFile (file);
 
-    return tree.isValid()
-        && state.applyPreset (undoManager, migrateState (tree), file.getFileNameWithoutExtension());
+    return tree.isValid() && state.applyPreset (undoManager, migrateState (tree), file.getFileNameWithoutExtension());
 }
 
-juce::Result savePresetFile (vensa::PresetState& state,
-                             const juce::File& folder,
-                             const juce::String& name,
+juce::Result savePresetFile (vensa::PresetState& state, const juce::File& folder, const juce::String& name,
                              const juce::String& extension)
 {
     const juce::ScopedLock lock (state.stateLock);

@@ -12,7 +12,7 @@
 */
 
 constexpr const char* presetFileExtension = ".kelvapreset";
-constexpr const char* presetFileWildcard  = "*.kelvapreset";
+constexpr const char* presetFileWildcard = "*.kelvapreset";
 
 /** The user preset folder, asked to create itself (a failure is ignored). */
 juce::File getUserPresetFolder();
@@ -25,8 +25,7 @@ juce::File getFactoryPresetFolder();
     whose name without extension is the same ignoring case, sorted by file name
     ignoring case. A missing or unreadable folder contributes nothing.
 */
-juce::Array<juce::File> findPresetFiles (const juce::File& userFolder,
-                                         const juce::File& factoryFolder,
+juce::Array<juce::File> findPresetFiles (const juce::File& userFolder, const juce::File& factoryFolder,
                                          const juce::String& wildcard);
 
 /** Reads a preset file, migrates its tree and applies it under the file's name
@@ -49,7 +48,5 @@ bool applyPresetFile (vensa::PresetState& state, juce::UndoManager& undoManager,
     "Enter a preset name.", "Could not open the preset folder.",
     "Could not save the preset. Check the folder and available disk space."
 */
-juce::Result savePresetFile (vensa::PresetState& state,
-                             const juce::File& folder,
-                             const juce::String& name,
+juce::Result savePresetFile (vensa::PresetState& state, const juce::File& folder, const juce::String& name,
                              const juce::String& extension);

@@ -38,7 +38,7 @@ namespace
         return offset < 0x20 ? offset : 0xfffe + (offset - 0x20);
     }
 
-    bool isStandIn (juce::juce_wchar c) noexcept    { return c > standInBase && c <= standInBase + 0x21; }
+    bool isStandIn (juce::juce_wchar c) noexcept { return c > standInBase && c <= standInBase + 0x21; }
 
     // The text with every forbidden decimal reference replaced; empty when there is none.
     std::string withStandIns (const char* text, std::size_t size)
@@ -117,7 +117,8 @@ namespace
                     return refuse();
 
                 const auto value = juce::String::fromUTF8 (attributes[1]);
-                element->setAttribute (juce::Identifier (attributes[0]), standIns ? withCharactersForStandIns (value) : value);
+                element->setAttribute (juce::Identifier (attributes[0]),
+                                       standIns ? withCharactersForStandIns (value) : value);
             }
 
             open.push_back ({ std::move (element), {} });
@@ -140,10 +141,7 @@ namespace
                 open.back().children.push_back (std::move (closed.element));
         }
 
-        std::unique_ptr<juce::XmlElement> take() noexcept
-        {
-            return refused ? nullptr : std::move (root);
-        }
+        std::unique_ptr<juce::XmlElement> take() noexcept { return refused ? nullptr : std::move (root); }
 
     private:
         struct OpenElement
@@ -159,7 +157,7 @@ namespace
         bool refused = false;
     };
 
-    TreeBuilder& builderOf (void* userData) noexcept    { return *static_cast<TreeBuilder*> (userData); }
+    TreeBuilder& builderOf (void* userData) noexcept { return *static_cast<TreeBuilder*> (userData); }
 
     // The handlers run inside expat's C code: no exception may leave them.
     template <typename Function>
@@ -190,8 +188,8 @@ namespace
         builderOf (userData).refuse();
     }
 
-    void XMLCALL onEntityDeclaration (void* userData, const XML_Char*, int, const XML_Char*, int,
-                                      const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    void XMLCALL onEntityDeclaration (void* userData, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                      const XML_Char*, const XML_Char*, const XML_Char*)
     {
         builderOf (userData).refuse();
     }
@@ -202,19 +200,13 @@ namespace
         builderOf (userData).refuse();
     }
 
-    void XMLCALL onCdata (void* userData)
-    {
-        builderOf (userData).refuse();
-    }
+    void XMLCALL onCdata (void* userData) { builderOf (userData).refuse(); }
 
-    void XMLCALL onSkippedEntity (void* userData, const XML_Char*, int)
-    {
-        builderOf (userData).refuse();
-    }
+    void XMLCALL onSkippedEntity (void* userData, const XML_Char*, int) { builderOf (userData).refuse(); }
 
     struct ParserDeleter
     {
-        void operator() (XML_Parser p) const noexcept   { XML_ParserFree (p); }
+        void operator() (XML_Parser p) const noexcept { XML_ParserFree (p); }
     };
 
     std::unique_ptr<juce::XmlElement> parse (const char* text, std::size_t size, bool hasStandIns)
@@ -263,16 +255,36 @@ bool isStrictUtf8 (const void* data, std::size_t size) noexcept
         }
 
         std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xbf;  // range of the second byte
+        unsigned char low = 0x80, high = 0xbf;   // range of the second byte
 
-        if      (lead >= 0xc2 && lead <= 0xdf)  length = 2;
-        else if (lead == 0xe0)                  { length = 3; low = 0xa0; }
-        else if (lead == 0xed)                  { length = 3; high = 0x9f; }
-        else if (lead >= 0xe1 && lead <= 0xef)  length = 3;
-        else if (lead == 0xf0)                  { length = 4; low = 0x90; }
-        else if (lead == 0xf4)                  { length = 4; high = 0x8f; }
-        else if (lead >= 0xf1 && lead <= 0xf3)  length = 4;
-        else                                    return false;
+        if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2;
+        else if (lead == 0xe0)
+        {
+            length = 3;
+            low = 0xa0;
+        }
+        else if (lead == 0xed)
+        {
+            length = 3;
+            high = 0x9f;
+        }
+        else if (lead >= 0xe1 && lead <= 0xef)
+            length = 3;
+        else if (lead == 0xf0)
+        {
+            length = 4;
+            low = 0x90;
+        }
+        else if (lead == 0xf4)
+        {
+            length = 4;
+            high = 0x8f;
+        }
+        else if (lead >= 0xf1 && lead <= 0xf3)
+            length = 4;
+        else
+            return false;
 
         if (size - i < length || text[i + 1] < low || text[i + 1] > high)
             return false;
@@ -330,8 +342,8 @@ std::unique_ptr<juce::XmlElement> parseXmlBlock (const void* data, std::size_t s
     const auto length = juce::ByteOrder::littleEndianInt (bytes + 4);
 
     // The framework reads the length as a signed int and takes none at or below 0.
-    if (juce::ByteOrder::littleEndianInt (bytes) != magic
-         || length == 0 || length > (std::uint32_t) std::numeric_limits<std::int32_t>::max())
+    if (juce::ByteOrder::littleEndianInt (bytes) != magic || length == 0
+        || length > (std::uint32_t) std::numeric_limits<std::int32_t>::max())
         return {};
 
     // The writer's NUL follows the length; one inside it is refused with the text.

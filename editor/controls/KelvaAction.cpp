@@ -1,8 +1,7 @@
 #include "editor/controls/KelvaAction.h"
 
 KelvaAction::KelvaAction (std::function<void()> callbackToFire, bool shouldFireOnPress)
-    : callback (std::move (callbackToFire)),
-      fireOnPress (shouldFireOnPress)
+    : callback (std::move (callbackToFire)), fireOnPress (shouldFireOnPress)
 {
     setWantsKeyboardFocus (true);
 }

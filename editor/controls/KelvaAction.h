@@ -11,8 +11,7 @@
     bounds; Return and Space fire it too. The owner sets its title, which the
     panel uses to find it.
 */
-class KelvaAction final : public juce::Component,
-                          public juce::SettableTooltipClient
+class KelvaAction final : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     KelvaAction (std::function<void()> callbackToFire, bool shouldFireOnPress);

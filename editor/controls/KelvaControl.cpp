@@ -26,29 +26,25 @@ namespace
 }
 
 //==============================================================================
-KelvaControl::KelvaControl (juce::RangedAudioParameter& parameterToControl,
-                            juce::UndoManager* undoManager,
-                            Kind kindOfControl,
-                            ChangeCallback ownerCallback,
-                            FlushCallback flushPendingChanges)
-    : valueEntry ({}, 0),
-      parameter (parameterToControl),
-      kind (kindOfControl),
-      flush (std::move (flushPendingChanges)),
-      attachment (parameterToControl,
-                  [this, ownerCallback] (float)
-                  {
-                      repaint();
+KelvaControl::KelvaControl (juce::RangedAudioParameter& parameterToControl, juce::UndoManager* undoManager,
+                            Kind kindOfControl, ChangeCallback ownerCallback, FlushCallback flushPendingChanges)
+    : valueEntry ({}, 0), parameter (parameterToControl), kind (kindOfControl), flush (std::move (flushPendingChanges)),
+      attachment (
+          parameterToControl,
+          [this, ownerCallback] (float)
+          {
+              repaint();
 
-                      if (ownerCallback != nullptr)
-                          ownerCallback (false);
-                  },
-                  undoManager),
-      onUserEdit ([ownerCallback]
-                  {
-                      if (ownerCallback != nullptr)
-                          ownerCallback (true);
-                  })
+              if (ownerCallback != nullptr)
+                  ownerCallback (false);
+          },
+          undoManager),
+      onUserEdit (
+          [ownerCallback]
+          {
+              if (ownerCallback != nullptr)
+                  ownerCallback (true);
+          })
 {
     setWantsKeyboardFocus (true);
     setTitle (parameter.getName (80));
@@ -61,16 +57,16 @@ KelvaControl::KelvaControl (juce::RangedAudioParameter& parameterToControl,
     valueEntry.setJustification (juce::Justification::centred);
     valueEntry.setBorder (juce::BorderSize<int> (1));
     valueEntry.setIndents (3, 1);
-    valueEntry.setColour (juce::TextEditor::backgroundColourId,      vensa::palette::entryBackground);
-    valueEntry.setColour (juce::TextEditor::textColourId,            vensa::palette::entryText);
-    valueEntry.setColour (juce::TextEditor::highlightColourId,       vensa::palette::textSelection);
+    valueEntry.setColour (juce::TextEditor::backgroundColourId, vensa::palette::entryBackground);
+    valueEntry.setColour (juce::TextEditor::textColourId, vensa::palette::entryText);
+    valueEntry.setColour (juce::TextEditor::highlightColourId, vensa::palette::textSelection);
     valueEntry.setColour (juce::TextEditor::highlightedTextColourId, vensa::palette::entrySelectedText);
-    valueEntry.setColour (juce::CaretComponent::caretColourId,       vensa::palette::litText);
+    valueEntry.setColour (juce::CaretComponent::caretColourId, vensa::palette::litText);
 
     valueEntry.onTextChange = [this] { entryTextChanged(); };
-    valueEntry.onReturnKey  = [this] { entryReturnPressed(); };
-    valueEntry.onEscapeKey  = [this] { closeValueEntry (true); };
-    valueEntry.onFocusLost  = [this] { closeValueEntry (false); };
+    valueEntry.onReturnKey = [this] { entryReturnPressed(); };
+    valueEntry.onEscapeKey = [this] { closeValueEntry (true); };
+    valueEntry.onFocusLost = [this] { closeValueEntry (false); };
 }
 
 KelvaControl::~KelvaControl()
@@ -127,10 +123,7 @@ void KelvaControl::closeGesture()
     }
 }
 
-bool KelvaControl::isBendKnob() const
-{
-    return parameter.paramID == ParameterIds::fan;
-}
+bool KelvaControl::isBendKnob() const { return parameter.paramID == ParameterIds::fan; }
 
 float KelvaControl::stepSize() const
 {
@@ -141,10 +134,7 @@ float KelvaControl::stepSize() const
 }
 
 //==============================================================================
-void KelvaControl::mouseEnter (const juce::MouseEvent&)
-{
-    onUserEdit();
-}
+void KelvaControl::mouseEnter (const juce::MouseEvent&) { onUserEdit(); }
 
 void KelvaControl::mouseDown (const juce::MouseEvent& e)
 {
@@ -191,10 +181,7 @@ void KelvaControl::mouseDrag (const juce::MouseEvent& e)
         dragToValue (e);
 }
 
-void KelvaControl::mouseUp (const juce::MouseEvent&)
-{
-    closeGesture();
-}
+void KelvaControl::mouseUp (const juce::MouseEvent&) { closeGesture(); }
 
 void KelvaControl::mouseDoubleClick (const juce::MouseEvent& e)
 {
@@ -375,8 +362,8 @@ void KelvaControl::showValueEntry()
     const auto centre = isBendKnob() ? juce::Point<int> (bendCentreX, bendEntryCentreY)
                                      : juce::Point<int> (getX() + getWidth() / 2, getY() + getHeight() / 2);
 
-    valueEntry.setBounds (juce::Rectangle<int> (centre.x - 32, centre.y - 9, 64, 18)
-                              .constrainedWithin (parent->getLocalBounds()));
+    valueEntry.setBounds (
+        juce::Rectangle<int> (centre.x - 32, centre.y - 9, 64, 18).constrainedWithin (parent->getLocalBounds()));
 
     valueEntry.setText (parameterDisplayText (parameter, false), false);
     entryTextChanged();

@@ -5,7 +5,10 @@
 
 #include <functional>
 
-namespace vensa { class PresetState; }
+namespace vensa
+{
+    class PresetState;
+}
 
 //==============================================================================
 /** An invisible input component for one parameter, laid over the panel that
@@ -19,18 +22,17 @@ namespace vensa { class PresetState; }
 
     Message thread only.
 */
-class KelvaControl final : public juce::Component,
-                           public juce::SettableTooltipClient
+class KelvaControl final : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     /** The input rules; 3 is not used. */
     enum class Kind
     {
-        knob             = 0,
+        knob = 0,
         horizontalSlider = 1,
-        toggle           = 2,
-        selector         = 4,   // three positions, top to bottom
-        verticalFader    = 5
+        toggle = 2,
+        selector = 4,   // three positions, top to bottom
+        verticalFader = 5
     };
 
     /** Called with true after every user action on the control, and with false
@@ -44,11 +46,8 @@ public:
     */
     using FlushCallback = std::function<void()>;
 
-    KelvaControl (juce::RangedAudioParameter& parameterToControl,
-                  juce::UndoManager* undoManager,
-                  Kind kindOfControl,
-                  ChangeCallback ownerCallback,
-                  FlushCallback flushPendingChanges = {});
+    KelvaControl (juce::RangedAudioParameter& parameterToControl, juce::UndoManager* undoManager, Kind kindOfControl,
+                  ChangeCallback ownerCallback, FlushCallback flushPendingChanges = {});
 
     ~KelvaControl() override;
 
@@ -60,8 +59,8 @@ public:
     */
     void setNormalisedValue (float normalisedValue);
 
-    juce::RangedAudioParameter& getParameter() const noexcept   { return parameter; }
-    Kind getKind() const noexcept                               { return kind; }
+    juce::RangedAudioParameter& getParameter() const noexcept { return parameter; }
+    Kind getKind() const noexcept { return kind; }
 
     //==============================================================================
     void mouseEnter (const juce::MouseEvent&) override;

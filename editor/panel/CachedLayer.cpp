@@ -8,15 +8,13 @@ std::uint64_t CachedLayer::textKey (const juce::String& text, bool flag) noexcep
     return (std::uint64_t) text.hashCode64() * 2u + (flag ? 1u : 0u);
 }
 
-bool CachedLayer::isUsableScale (float s) noexcept
-{
-    return std::isfinite (s) && s > 0.0f && s <= maximumScale;
-}
+bool CachedLayer::isUsableScale (float s) noexcept { return std::isfinite (s) && s > 0.0f && s <= maximumScale; }
 
-juce::Rectangle<int> CachedLayer::deviceRectangle (juce::Rectangle<float> area, juce::Point<float> offset, float s) noexcept
+juce::Rectangle<int> CachedLayer::deviceRectangle (juce::Rectangle<float> area, juce::Point<float> offset,
+                                                   float s) noexcept
 {
-    return juce::Rectangle<float> ((offset.x + area.getX()) * s, (offset.y + area.getY()) * s,
-                                   area.getWidth() * s, area.getHeight() * s)
+    return juce::Rectangle<float> ((offset.x + area.getX()) * s, (offset.y + area.getY()) * s, area.getWidth() * s,
+                                   area.getHeight() * s)
         .getSmallestIntegerContainer();
 }
 
@@ -28,11 +26,12 @@ bool CachedLayer::needsRender (std::uint64_t contentKey, float s, juce::Rectangl
 
 juce::Image CachedLayer::makeImage (juce::Rectangle<int> device)
 {
-    return juce::Image (juce::Image::ARGB, juce::jmax (1, device.getWidth()), juce::jmax (1, device.getHeight()),
-                        true, juce::SoftwareImageType());
+    return juce::Image (juce::Image::ARGB, juce::jmax (1, device.getWidth()), juce::jmax (1, device.getHeight()), true,
+                        juce::SoftwareImageType());
 }
 
-juce::AffineTransform CachedLayer::renderTransform (juce::Point<float> offset, float s, juce::Rectangle<int> device) noexcept
+juce::AffineTransform CachedLayer::renderTransform (juce::Point<float> offset, float s,
+                                                    juce::Rectangle<int> device) noexcept
 {
     return juce::AffineTransform::translation (offset.x, offset.y)
         .scaled (s)

@@ -22,8 +22,8 @@ public:
         draws nothing.
     */
     template <typename Painter>
-    void draw (juce::Graphics& g, juce::Rectangle<float> area, std::uint64_t contentKey,
-               Painter&& painter, juce::Point<float> offset = {})
+    void draw (juce::Graphics& g, juce::Rectangle<float> area, std::uint64_t contentKey, Painter&& painter,
+               juce::Point<float> offset = {})
     {
         const auto s = g.getInternalContext().getPhysicalPixelScaleFactor();
 
@@ -52,7 +52,8 @@ public:
     }
 
     /** The device pixels that area covers at scale s. */
-    static juce::Rectangle<int> deviceRectangle (juce::Rectangle<float> area, juce::Point<float> offset, float s) noexcept;
+    static juce::Rectangle<int> deviceRectangle (juce::Rectangle<float> area, juce::Point<float> offset,
+                                                 float s) noexcept;
 
     /** Beyond this physical pixel scale a panel-sized cache would be absurd. */
     static constexpr float maximumScale = 64.0f;
@@ -62,7 +63,8 @@ public:
 
     /** The transform that paints design units onto the pixels of an image
         covering device at scale s. */
-    static juce::AffineTransform renderTransform (juce::Point<float> offset, float s, juce::Rectangle<int> device) noexcept;
+    static juce::AffineTransform renderTransform (juce::Point<float> offset, float s,
+                                                  juce::Rectangle<int> device) noexcept;
 
     /** Draws an image made at scale s for the device pixels device onto them,
         pixel for pixel, at the given opacity. */
@@ -73,10 +75,10 @@ public:
         64-bit hash times 2 (mod 2^64), plus 1 when flag is set. */
     static std::uint64_t textKey (const juce::String& text, bool flag) noexcept;
 
-    juce::Image image;                      // null until the first render
-    std::uint64_t key = 0;                  // content key of the stored pixels
-    float scale = 0.0f;                     // physical pixel scale they were made for
-    juce::Rectangle<int> deviceBounds;      // the device pixels they cover
+    juce::Image image;                   // null until the first render
+    std::uint64_t key = 0;               // content key of the stored pixels
+    float scale = 0.0f;                  // physical pixel scale they were made for
+    juce::Rectangle<int> deviceBounds;   // the device pixels they cover
 
 private:
     bool needsRender (std::uint64_t contentKey, float s, juce::Rectangle<int> device) const noexcept;

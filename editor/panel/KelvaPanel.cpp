@@ -63,20 +63,12 @@ namespace
 }
 
 //==============================================================================
-KelvaPanel::KelvaPanel (KelvaProcessor& p)
-    : KelvaPanel (p, panel_resources::embeddedLookup())
-{
-}
+KelvaPanel::KelvaPanel (KelvaProcessor& p) : KelvaPanel (p, panel_resources::embeddedLookup()) {}
 
 KelvaPanel::KelvaPanel (KelvaProcessor& p, const PanelResourceLookup& lookup)
-    : mutedColour (vensa::palette::inkDim),
-      knobLook (accentColour),
-      gainKnobLook (vensa::palette::outputAccent),
-      processor (p),
-      refraction (panel_resources::loadImage (lookup, panel_resources::lens)),
-      bandSprites (BandSprites::render()),
-      presetCombo (juce::String()),
-      bandColours (vensa::palette::responseBands)
+    : mutedColour (vensa::palette::inkDim), knobLook (accentColour), gainKnobLook (vensa::palette::outputAccent),
+      processor (p), refraction (panel_resources::loadImage (lookup, panel_resources::lens)),
+      bandSprites (BandSprites::render()), presetCombo (juce::String()), bandColours (vensa::palette::responseBands)
 {
     backgroundImage = panel_resources::loadImage (lookup, panel_resources::background);
     surroundColour = meanOpaqueColour (backgroundImage, vensa::palette::background);
@@ -93,7 +85,8 @@ KelvaPanel::KelvaPanel (KelvaProcessor& p, const PanelResourceLookup& lookup)
     wordmarkPath = outlineOf (panel_resources::loadDrawable (lookup, panel_resources::footer));
     wordmarkPath.scaleToFit (197.5f, 439.0f, 100.0f, 12.0f, true);
     const auto wordmarkCentre = wordmarkPath.getBounds().getCentre();
-    wordmarkPath.applyTransform (juce::AffineTransform::translation (247.5f - wordmarkCentre.x, 445.0f - wordmarkCentre.y));
+    wordmarkPath.applyTransform (
+        juce::AffineTransform::translation (247.5f - wordmarkCentre.x, 445.0f - wordmarkCentre.y));
 
     kelva_ui::renderEmbossedPath (footerWordmark, wordmarkPath, backgroundImage, canvasArea, 3, true);
 
@@ -108,7 +101,8 @@ KelvaPanel::KelvaPanel (KelvaProcessor& p, const PanelResourceLookup& lookup)
 
     if (const auto logo = panel_resources::parseXml (lookup, panel_resources::logo))
         logoLayer = std::make_unique<LogoLayer> (*logo, panel_resources::loadImage (lookup, panel_resources::gemstones),
-                                                 backgroundImage, canvasArea, juce::Rectangle<float> (12.0f, 5.0f, 205.0f, 35.0f));
+                                                 backgroundImage, canvasArea,
+                                                 juce::Rectangle<float> (12.0f, 5.0f, 205.0f, 35.0f));
 
     setSize (designWidth, designHeight);
 }
@@ -139,8 +133,8 @@ juce::Font KelvaPanel::getPanelFontLegacyMetrics (float h) const
     return vensa::text::makeFontLegacyMetrics (knobLook.monoRegular, h);
 }
 
-void KelvaPanel::drawTextLegacyMetrics (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float h,
-                                        juce::Colour colour, juce::Justification justification) const
+void KelvaPanel::drawTextLegacyMetrics (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                                        float h, juce::Colour colour, juce::Justification justification) const
 {
     g.setColour (colour);
     g.setFont (getPanelFontLegacyMetrics (h).withExtraKerningFactor (h == 10.0f ? 0.035f : 0.0f));
@@ -172,9 +166,8 @@ void KelvaPanel::drawSectionTitle (juce::Graphics& g, int titleIndex, float x, f
     if (! (b.getWidth() > 0.0f && b.getHeight() > 0.0f))
         return;
 
-    title.applyTransform (juce::AffineTransform::translation (-b.getX(), -b.getY())
-                              .scaled (10.7f / b.getHeight())
-                              .translated (x, y));
+    title.applyTransform (
+        juce::AffineTransform::translation (-b.getX(), -b.getY()).scaled (10.7f / b.getHeight()).translated (x, y));
 
     drawEngravedPath (g, title, lit ? textColour : vensa::palette::titleUnlit, 0.35f);
 }
@@ -193,8 +186,8 @@ void KelvaPanel::drawEngravedPath (juce::Graphics& g, const juce::Path& p, juce:
     const auto b = p.getBounds();
     juce::Path shadow;
     shadow.setUsingNonZeroWinding (false);
-    shadow.addRectangle (b.getX() - 3.0f, b.getY() - 3.0f,
-                         juce::jmax (0.0f, b.getWidth() + 6.0f), juce::jmax (0.0f, b.getHeight() + 6.0f));
+    shadow.addRectangle (b.getX() - 3.0f, b.getY() - 3.0f, juce::jmax (0.0f, b.getWidth() + 6.0f),
+                         juce::jmax (0.0f, b.getHeight() + 6.0f));
     shadow.addPath (p, juce::AffineTransform::translation (0.18f, dy));
 
     g.setColour (juce::Colours::black.withAlpha (0.7f));
@@ -207,7 +200,7 @@ float KelvaPanel::plainValue (juce::StringRef parameterId) const
     if (const auto* raw = processor.presetState.getRawParameterValue (parameterId))
         return raw->load (std::memory_order_relaxed);
 
-    jassertfalse; // not a parameter of the layout: take the id from ParameterIds
+    jassertfalse;   // not a parameter of the layout: take the id from ParameterIds
     return 0.0f;
 }
 
@@ -216,40 +209,34 @@ float KelvaPanel::normalisedValue (juce::StringRef parameterId) const
     if (const auto* parameter = processor.presetState.getParameter (parameterId))
         return parameter->getValue();
 
-    jassertfalse; // not a parameter of the layout: take the id from ParameterIds
+    jassertfalse;   // not a parameter of the layout: take the id from ParameterIds
     return 0.0f;
 }
 
-bool KelvaPanel::isBypassed() const
-{
-    return plainValue (ParameterIds::bypass) > 0.5f;
-}
+bool KelvaPanel::isBypassed() const { return plainValue (ParameterIds::bypass) > 0.5f; }
 
-float KelvaPanel::bendAmount() const
-{
-    return isBypassed() ? 0.0f : plainValue (ParameterIds::fan);
-}
+float KelvaPanel::bendAmount() const { return isBypassed() ? 0.0f : plainValue (ParameterIds::fan); }
 
 float KelvaPanel::shimmerOffset() const
 {
-    return plainValue (ParameterIds::shimmer) > 0.0f ? processor.shimmerOffset[0].load (std::memory_order_relaxed) : 0.0f;
+    return plainValue (ParameterIds::shimmer) > 0.0f ? processor.shimmerOffset[0].load (std::memory_order_relaxed)
+                                                     : 0.0f;
 }
 
-RefractionBand KelvaPanel::computeRefractionBand() const
-{
-    return refractionBandFor (shimmerOffset());
-}
+RefractionBand KelvaPanel::computeRefractionBand() const { return refractionBandFor (shimmerOffset()); }
 
 RefractionBand KelvaPanel::refractionBandFor (float offset) const
 {
-    return kelva_ui::computeRefractionBand (plainValue (ParameterIds::cutoff), plainValue (ParameterIds::spread), plainValue (ParameterIds::tilt),
-                                    processor.displaySampleRate.load (std::memory_order_relaxed), offset);
+    return kelva_ui::computeRefractionBand (plainValue (ParameterIds::cutoff), plainValue (ParameterIds::spread),
+                                            plainValue (ParameterIds::tilt),
+                                            processor.displaySampleRate.load (std::memory_order_relaxed), offset);
 }
 
 std::complex<double> KelvaPanel::evaluateFilterResponse (double frequency, double sampleRate) const
 {
-    return kelva_ui::evaluateFilterResponse (frequency, sampleRate, plainValue (ParameterIds::cutoff), plainValue (ParameterIds::res),
-                                     plainValue (ParameterIds::mode), plainValue (ParameterIds::slope));
+    return kelva_ui::evaluateFilterResponse (frequency, sampleRate, plainValue (ParameterIds::cutoff),
+                                             plainValue (ParameterIds::res), plainValue (ParameterIds::mode),
+                                             plainValue (ParameterIds::slope));
 }
 
 //==============================================================================
@@ -291,7 +278,8 @@ void KelvaPanel::paintBackground (juce::Graphics& g)
 {
     // The filtered shrink of the background costs more than a blit of its
     // device-resolution copy, and the background never changes.
-    const auto paintFiltered = [this] (juce::Graphics& bg) { vensa::drawImageFiltered (bg, backgroundImage, canvasArea); };
+    const auto paintFiltered = [this] (juce::Graphics& bg)
+    { vensa::drawImageFiltered (bg, backgroundImage, canvasArea); };
 
     if (CachedLayer::isUsableScale (g.getInternalContext().getPhysicalPixelScaleFactor()))
         backgroundLayer.draw (g, canvasArea, 1, paintFiltered);
@@ -387,8 +375,10 @@ void KelvaPanel::paintModeSlider (juce::Graphics& g) const
 {
     constexpr auto box = panel_layout::mode;
     drawHorizontalSlider (g, ParameterIds::mode, (float) box.x, box.centreY(), (float) box.width);
-    drawTextLegacyMetrics (g, "LP", { 10.0f, 311.0f, 27.0f, 12.0f }, 10.0f, mutedColour, juce::Justification::centredRight);
-    drawTextLegacyMetrics (g, "HP", { 127.0f, 311.0f, 28.0f, 12.0f }, 10.0f, mutedColour, juce::Justification::centredLeft);
+    drawTextLegacyMetrics (g, "LP", { 10.0f, 311.0f, 27.0f, 12.0f }, 10.0f, mutedColour,
+                           juce::Justification::centredRight);
+    drawTextLegacyMetrics (g, "HP", { 127.0f, 311.0f, 28.0f, 12.0f }, 10.0f, mutedColour,
+                           juce::Justification::centredLeft);
     drawCaption (g, "MODE", 82.5f, 326.0f, 117.0f, true);
 }
 
@@ -401,9 +391,9 @@ void KelvaPanel::paintSlopeSwitch (juce::Graphics& g) const
         g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
 
         const auto left = plainValue (ParameterIds::slope) < 0.5f;
-        kelva_ui::drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *leverDrawable, wideCapsuleImage, left ? 1.0f : 0.0f, left,
-                          "12", "24", getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f), textColour,
-                          mutedColour);
+        kelva_ui::drawTwoWaySwitch (
+            g, { 0, 0, box.width, box.height }, *leverDrawable, wideCapsuleImage, left ? 1.0f : 0.0f, left, "12", "24",
+            getPanelFontLegacyMetrics (10.0f).withExtraKerningFactor (0.035f), textColour, mutedColour);
     }
 
     drawCaption (g, "SLOPE", 236.5f, 326.0f, 63.0f, true);
@@ -427,7 +417,8 @@ void KelvaPanel::paintRefractionControls (juce::Graphics& g, float offset)
         drawKnob (g, ParameterIds::rate, panel_layout::rate.toRectangle(), "RATE Hz", 326.0f, false, true);
 
     if (stepVisible (g, 20, 230, 158, 495, 342))
-        refraction.paintSpectrumOverlay (g, bendAmount(), plainValue (ParameterIds::tilt), plainValue (ParameterIds::spread), offset);
+        refraction.paintSpectrumOverlay (g, bendAmount(), plainValue (ParameterIds::tilt),
+                                         plainValue (ParameterIds::spread), offset);
 }
 
 void KelvaPanel::paintDividers (juce::Graphics& g)
@@ -468,13 +459,16 @@ void KelvaPanel::paintOutputSection (juce::Graphics& g)
 }
 
 void KelvaPanel::paintLevelMeter (juce::Graphics& g, CachedLayer& housingLayer, juce::Rectangle<float> housing,
-                                  juce::Rectangle<float> meter, const std::array<MeterState, 2>& meters, bool scaleOnRight)
+                                  juce::Rectangle<float> meter, const std::array<MeterState, 2>& meters,
+                                  bool scaleOnRight)
 {
-    housingLayer.draw (g, housing, 1, [this, meter, &meters, scaleOnRight] (juce::Graphics& lg)
-    {
-        kelva_ui::drawMeterHousingAndScale (lg, meter, scaleOnRight, getPanelFontLegacyMetrics (10.0f));
-        kelva_ui::drawMeterLeds (lg, meter, meters, vensa::palette::outputAccent, 0);
-    });
+    housingLayer.draw (g, housing, 1,
+                       [this, meter, &meters, scaleOnRight] (juce::Graphics& lg)
+                       {
+                           kelva_ui::drawMeterHousingAndScale (lg, meter, scaleOnRight,
+                                                               getPanelFontLegacyMetrics (10.0f));
+                           kelva_ui::drawMeterLeds (lg, meter, meters, vensa::palette::outputAccent, 0);
+                       });
 
     kelva_ui::drawMeterLeds (g, meter, meters, vensa::palette::outputAccent, 1);
 }
@@ -530,9 +524,7 @@ void KelvaPanel::paintKnobShadows (juce::Graphics& g)
 
         // Outside the shadows' squares (grown past the filtered draw's reach) the cache is clear.
         const auto addArea = [this] (juce::Rectangle<float> square)
-        {
-            knobShadowArea.add (square.expanded (2.0f).getSmallestIntegerContainer());
-        };
+        { knobShadowArea.add (square.expanded (2.0f).getSmallestIntegerContainer()); };
 
         for (const auto& box : panel_layout::shadowedKnobs)
         {
@@ -550,7 +542,8 @@ void KelvaPanel::paintKnobShadows (juce::Graphics& g)
 
         const auto cutoffRadius = 43.907036f;
         kelva_ui::drawKnobShadow (cache, panel_layout::cutoff.centre(), cutoffRadius, true);
-        addArea (juce::Rectangle<float> (4.5f * cutoffRadius, 4.5f * cutoffRadius).withCentre (panel_layout::cutoff.centre()));
+        addArea (juce::Rectangle<float> (4.5f * cutoffRadius, 4.5f * cutoffRadius)
+                     .withCentre (panel_layout::cutoff.centre()));
         knobShadowScale = s;
 
         if (paintTrace != nullptr)

@@ -141,7 +141,8 @@ public:
     void drawKnob (juce::Graphics&, const juce::String& parameterId, juce::Rectangle<int> bounds,
                    const juce::String& caption, float captionY, bool gainStyle, bool captionLit);
     void drawCutoffKnob (juce::Graphics&) const;
-    void drawHorizontalSlider (juce::Graphics&, const juce::String& parameterId, float x, float centreY, float width) const;
+    void drawHorizontalSlider (juce::Graphics&, const juce::String& parameterId, float x, float centreY,
+                               float width) const;
     void drawVerticalFader (juce::Graphics&, const juce::String& parameterId, float centreX, float y, float height,
                             bool enabled) const;
 
@@ -173,7 +174,7 @@ public:
         rendered. */
     struct PaintTrace
     {
-        std::vector<int> steps;     // in the order they ran
+        std::vector<int> steps;   // in the order they ran
         int refractionRenders = 0;
         int knobShadowRenders = 0;
     };
@@ -188,42 +189,42 @@ public:
     const juce::Colour mutedColour;
     const juce::Colour valueColour { vensa::palette::ink };
 
-    skin::GraphiteKnobLookAndFeel knobLook;         // small knobs; its monoRegular is the panel font
-    skin::GraphiteKnobLookAndFeel gainKnobLook;     // the output gain knob
+    skin::GraphiteKnobLookAndFeel knobLook;       // small knobs; its monoRegular is the panel font
+    skin::GraphiteKnobLookAndFeel gainKnobLook;   // the output gain knob
 
     KelvaProcessor& processor;
 
-    juce::Image backgroundImage;                    // 1289 x 1220, stretched over the canvas
-    juce::Colour surroundColour;                    // the background's mean: what the editor shows beyond the panel
-    juce::Image tallCapsuleImage;                   // 342 x 606
-    juce::Image wideCapsuleImage;                   // 606 x 342
-    juce::Image bevelRingImage;                     // 544 x 544, 4 px per unit
-    juce::Image knobShadowCache;                    // all knob shadows at device resolution
-    float knobShadowScale = 0.0f;                   // its pixel scale; 0 before the first paint
-    juce::RectangleList<int> knobShadowArea;        // where it holds a shadow (design units)
+    juce::Image backgroundImage;               // 1289 x 1220, stretched over the canvas
+    juce::Colour surroundColour;               // the background's mean: what the editor shows beyond the panel
+    juce::Image tallCapsuleImage;              // 342 x 606
+    juce::Image wideCapsuleImage;              // 606 x 342
+    juce::Image bevelRingImage;                // 544 x 544, 4 px per unit
+    juce::Image knobShadowCache;               // all knob shadows at device resolution
+    float knobShadowScale = 0.0f;              // its pixel scale; 0 before the first paint
+    juce::RectangleList<int> knobShadowArea;   // where it holds a shadow (design units)
 
     EmbossedImage footerWordmark;
     RefractionVisual refraction;
     BandSprites bandSprites;
 
-    const float bendSweep = 2.0943952f;             // 2 pi / 3
-    const float bendCentreAngle = -1.5707964f;      // -pi / 2
+    const float bendSweep = 2.0943952f;          // 2 pi / 3
+    const float bendCentreAngle = -1.5707964f;   // -pi / 2
     const float bendTrackWidth = 2.2f;
 
-    std::unique_ptr<juce::Drawable> leverDrawable;  // null when its drawing did not load: no switch is drawn
-    juce::Path wordmarkPath;                        // footer wordmark, on the canvas
-    juce::Path undoIconPath, saveIconPath;          // in their 16 x 11 view boxes
-    std::unique_ptr<LogoLayer> logoLayer;           // null when the logo drawing did not parse
-    std::array<juce::Path, 3> sectionTitles;        // FILTER, REFRACT, BEAM
+    std::unique_ptr<juce::Drawable> leverDrawable;   // null when its drawing did not load: no switch is drawn
+    juce::Path wordmarkPath;                         // footer wordmark, on the canvas
+    juce::Path undoIconPath, saveIconPath;           // in their 16 x 11 view boxes
+    std::unique_ptr<LogoLayer> logoLayer;            // null when the logo drawing did not parse
+    std::array<juce::Path, 3> sectionTitles;         // FILTER, REFRACT, BEAM
 
-    juce::Slider knobSlider;                        // never shown; the slider argument of drawRotarySlider
+    juce::Slider knobSlider;   // never shown; the slider argument of drawRotarySlider
 
     juce::String presetName { "INIT" };
     juce::String readoutText;
     juce::String readoutParamId;
 
     vensa::BarComboLookAndFeel comboLook;
-    juce::ComboBox presetCombo;                     // never shown; passed to comboLook's calls
+    juce::ComboBox presetCombo;   // never shown; passed to comboLook's calls
 
     std::array<MeterState, 2> inputMeters {};
     std::array<MeterState, 2> outputMeters {};
@@ -257,12 +258,12 @@ public:
         JUCE's own path fills and strokes, the picture the faster paint follows. */
     bool referenceFills = false;
 
-    double animationClock = 0.0;                    // seconds
+    double animationClock = 0.0;   // seconds
     double lastCurveSnapshotTime = -1.0;
     std::array<CurveTrail, 6> curveTrails;
     std::array<float, 456> previousCurveY {};
     juce::Path previousCurve;
-    juce::Path curvePath, curveFillPath, bandPath;  // reused by every paint, so that a frame allocates nothing
+    juce::Path curvePath, curveFillPath, bandPath;   // reused by every paint, so that a frame allocates nothing
     std::uint64_t trailCounter = 0;
 
     const std::array<juce::Colour, 6> bandColours;
@@ -339,8 +340,8 @@ private:
     void fillStrips (StripFiller&, juce::Range<int> rows);
 
     PlotTarget plot;
-    std::optional<juce::Graphics> plotGraphics;     // on plotLayer while the plot is direct
-    std::array<PlotColumns, 8> shimmerEdges;     // [k]: the lower edge of band k; [7]: the top of the last
+    std::optional<juce::Graphics> plotGraphics;   // on plotLayer while the plot is direct
+    std::array<PlotColumns, 8> shimmerEdges;      // [k]: the lower edge of band k; [7]: the top of the last
     std::vector<ShimmerStrip> stripBatch;
     StripTarget strips;
     StripFiller otherStripFiller;

@@ -3,7 +3,8 @@
 
 bool KelvaPanel::isAnimating() const
 {
-    return plainValue (ParameterIds::bypass) < 0.5f && plainValue (ParameterIds::fan) > 0.0f && plainValue (ParameterIds::shimmer) > 0.0f;
+    return plainValue (ParameterIds::bypass) < 0.5f && plainValue (ParameterIds::fan) > 0.0f
+           && plainValue (ParameterIds::shimmer) > 0.0f;
 }
 
 std::vector<juce::Rectangle<int>> KelvaPanel::getRepaintRegions() const
@@ -12,7 +13,8 @@ std::vector<juce::Rectangle<int>> KelvaPanel::getRepaintRegions() const
 
     const auto animating = isAnimating();
 
-    if (strikeFlash > 0.002f || (plainValue (ParameterIds::bypass) < 0.5f && plainValue (ParameterIds::beamLevel) > -60.0f) || animating)
+    if (strikeFlash > 0.002f
+        || (plainValue (ParameterIds::bypass) < 0.5f && plainValue (ParameterIds::beamLevel) > -60.0f) || animating)
         regions.push_back ({ 16, 367, 115, 53 });
 
     bool recentTrail = false;

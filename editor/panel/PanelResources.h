@@ -20,15 +20,15 @@ using PanelResourceLookup = std::function<PanelResource (const char* resourceNam
 
 namespace panel_resources
 {
-    inline constexpr const char* background    = "panel_charcoal_texture_png";
-    inline constexpr const char* lever         = "switch_thumb_svg";
-    inline constexpr const char* footer        = "quorvel_footer_svg";
-    inline constexpr const char* undoIcon      = "undo_arrow_svg";
-    inline constexpr const char* saveIcon      = "Save_svg";
-    inline constexpr const char* headings      = "headings_svg";
-    inline constexpr const char* logo          = "kelva_logo_svg";
-    inline constexpr const char* gemstones     = "carved_gemstones_png";
-    inline constexpr const char* lens          = "crystal_lens_png";
+    inline constexpr const char* background = "panel_charcoal_texture_png";
+    inline constexpr const char* lever = "switch_thumb_svg";
+    inline constexpr const char* footer = "quorvel_footer_svg";
+    inline constexpr const char* undoIcon = "undo_arrow_svg";
+    inline constexpr const char* saveIcon = "Save_svg";
+    inline constexpr const char* headings = "headings_svg";
+    inline constexpr const char* logo = "kelva_logo_svg";
+    inline constexpr const char* gemstones = "carved_gemstones_png";
+    inline constexpr const char* lens = "crystal_lens_png";
 
     /** The module's own resource of that name, or an empty one. */
     PanelResource findEmbedded (const char* resourceName);

@@ -15,10 +15,7 @@ namespace
 }
 
 //==============================================================================
-DialogTracker::~DialogTracker()
-{
-    closeAll();
-}
+DialogTracker::~DialogTracker() { closeAll(); }
 
 void DialogTracker::add (juce::Component& window)
 {
@@ -88,8 +85,7 @@ void PresetMenuHandler::menuItemChosen (int result) const
 
     if (result == 1)
     {
-        processor.presetState.applyPreset (processor.undoManager,
-                                           juce::ValueTree (processor.presetState.stateType),
+        processor.presetState.applyPreset (processor.undoManager, juce::ValueTree (processor.presetState.stateType),
                                            vensa::PresetState::defaultPresetName);
         panel.presetName = vensa::PresetState::defaultPresetName;
     }
@@ -116,8 +112,7 @@ void PresetMenuHandler::menuItemChosen (int result) const
 SaveWindowHandler::SaveWindowHandler (KelvaEditor& e, vensa::PresetSaveWindow& w, std::weak_ptr<DialogTracker> d,
                                       juce::File userFolder)
     : editor (&e), window (&w), dialogs (std::move (d)), folder (std::move (userFolder))
-{
-}
+{}
 
 void SaveWindowHandler::saveDialogFinished (int result)
 {
@@ -152,20 +147,14 @@ void SaveWindowHandler::saveDialogFinished (int result)
 }
 
 //==============================================================================
-KelvaPresetWindows::KelvaPresetWindows (KelvaEditor& e, Folders f)
-    : editor (e), folders (std::move (f))
-{
-}
+KelvaPresetWindows::KelvaPresetWindows (KelvaEditor& e, Folders f) : editor (e), folders (std::move (f)) {}
 
-KelvaPresetWindows::~KelvaPresetWindows()
-{
-    closeAll();
-}
+KelvaPresetWindows::~KelvaPresetWindows() { closeAll(); }
 
 vensa::PresetDialogColours KelvaPresetWindows::saveWindowColours()
 {
-    return { vensa::palette::litText, vensa::palette::dialogButtonFocus, vensa::palette::accent, vensa::palette::litText,
-             vensa::palette::textSelection };
+    return { vensa::palette::litText, vensa::palette::dialogButtonFocus, vensa::palette::accent,
+             vensa::palette::litText, vensa::palette::textSelection };
 }
 
 juce::Array<juce::File> KelvaPresetWindows::listPresetFiles() const

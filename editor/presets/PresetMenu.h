@@ -36,22 +36,22 @@ private:
 //==============================================================================
 namespace kelva_ui
 {
-/** The "Choose preset" menu: "INIT" (ID 1), a separator, then one item per file
+    /** The "Choose preset" menu: "INIT" (ID 1), a separator, then one item per file
     (ID index + 2) named by the file without its extension. Nothing is ticked. */
-juce::PopupMenu buildPresetMenu (const juce::Array<juce::File>& files);
+    juce::PopupMenu buildPresetMenu (const juce::Array<juce::File>& files);
 }
 
 /** The preset menu's result callback. It does nothing once the editor is gone. */
 struct PresetMenuHandler
 {
     juce::Component::SafePointer<KelvaEditor> editor;
-    juce::Array<juce::File> files;              // as listed when the menu opened
+    juce::Array<juce::File> files;   // as listed when the menu opened
     std::weak_ptr<DialogTracker> dialogs;
 
     /** result: the chosen item ID, 0 when the menu was dismissed. */
     void menuItemChosen (int result) const;
 
-    void operator() (int result) const          { menuItemChosen (result); }
+    void operator() (int result) const { menuItemChosen (result); }
 };
 
 /** The save window's modal callback. It does nothing once the editor is gone. */
@@ -60,7 +60,7 @@ class SaveWindowHandler final : public juce::ModalComponentManager::Callback
 public:
     SaveWindowHandler (KelvaEditor&, vensa::PresetSaveWindow&, std::weak_ptr<DialogTracker>, juce::File userFolder);
 
-    void modalStateFinished (int result) override    { saveDialogFinished (result); }
+    void modalStateFinished (int result) override { saveDialogFinished (result); }
 
     /** result: 1 Save, 0 Cancel or closed. Runs before the window is deleted. */
     void saveDialogFinished (int result);
@@ -69,7 +69,7 @@ private:
     juce::Component::SafePointer<KelvaEditor> editor;
     juce::Component::SafePointer<vensa::PresetSaveWindow> window;
     std::weak_ptr<DialogTracker> dialogs;
-    juce::File folder;                          // empty: the user preset folder
+    juce::File folder;   // empty: the user preset folder
 };
 
 //==============================================================================
@@ -80,7 +80,7 @@ class KelvaPresetWindows final : public KelvaEditor::PresetWindows
 public:
     struct Folders
     {
-        juce::File user, factory;               // an empty file: the standard folder
+        juce::File user, factory;   // an empty file: the standard folder
     };
 
     explicit KelvaPresetWindows (KelvaEditor&, Folders = {});
@@ -99,7 +99,7 @@ public:
     /** The options the menu opens with. */
     juce::PopupMenu::Options menuOptions() const;
 
-    DialogTracker& getDialogs() noexcept        { return *dialogs; }
+    DialogTracker& getDialogs() noexcept { return *dialogs; }
 
     /** The colours of the save window. */
     static vensa::PresetDialogColours saveWindowColours();

@@ -44,14 +44,15 @@ juce::Image kelva_ui::makeBandSpriteImage (int index)
             const float core = std::exp (-2.3f * d * d);
             const float fringe = (d - 0.85f) / 0.24f;
             const float ripple = 0.72f + 0.28f * std::sin (rippleFrequency * t + ripplePhase);
-            const float intensity = (0.18f * std::exp (-(fringe * fringe))
-                                     + ripple * (0.16f * std::exp (-0.45f * d * d) + 0.63f * core))
-                                    * std::pow (w, 0.75f);
+            const float intensity =
+                (0.18f * std::exp (-(fringe * fringe)) + ripple * (0.16f * std::exp (-0.45f * d * d) + 0.63f * core))
+                * std::pow (w, 0.75f);
 
             const float pos = std::clamp ((0.34f * d + 0.5f) * 4.0f, 0.0f, 3.999f);
             const int m = (int) pos;
-            const auto colour = ramp[(size_t) m].interpolatedWith (ramp[(size_t) m + 1], pos - (float) m)
-                                       .interpolatedWith (coreColour, core * 0.72f);
+            const auto colour = ramp[(size_t) m]
+                                    .interpolatedWith (ramp[(size_t) m + 1], pos - (float) m)
+                                    .interpolatedWith (coreColour, core * 0.72f);
 
             pixels.setPixelColour (j, i, colour.withAlpha (std::clamp (intensity, 0.0f, 0.9f)));
         }

@@ -19,7 +19,7 @@ struct BandSprites
 
 namespace kelva_ui
 {
-/** Streak sprite index (0..5, clamped) as a new 128 x 64 ARGB software image:
+    /** Streak sprite index (0..5, clamped) as a new 128 x 64 ARGB software image:
     brightest and widest at 0.3 + 0.065 index of its length. */
-juce::Image makeBandSpriteImage (int index);
+    juce::Image makeBandSpriteImage (int index);
 }

@@ -30,7 +30,8 @@ juce::Image kelva_ui::makeBevelRingImage()
             // The middle factor is the cosine towards the upper left; r >= 43.8 here.
             const auto v = fade * ((-x - y) / (r * 1.4142135f)) * ridge * 0.22f;
 
-            pixels.setPixelColour (px, py, (v >= 0.0f ? juce::Colours::white : juce::Colours::black).withAlpha (std::abs (v)));
+            pixels.setPixelColour (px, py,
+                                   (v >= 0.0f ? juce::Colours::white : juce::Colours::black).withAlpha (std::abs (v)));
         }
     }
 

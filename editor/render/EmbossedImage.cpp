@@ -12,6 +12,6 @@ void EmbossedImage::draw (juce::Graphics& g) const
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
     // A shrink of 8 at scale 1: filtered, or the lettering's edges break up.
-    vensa::drawImageFiltered (g, image, juce::AffineTransform::scale (1.0f / pixelsPerUnit)
-                                            .translated (area.getX(), area.getY()));
+    vensa::drawImageFiltered (
+        g, image, juce::AffineTransform::scale (1.0f / pixelsPerUnit).translated (area.getX(), area.getY()));
 }

@@ -9,8 +9,8 @@ struct EmbossedImage
 {
     static constexpr float pixelsPerUnit = 8.0f;
 
-    juce::Image image;              // ARGB software pixels; null when nothing was rendered
-    juce::Rectangle<float> area;    // never of negative size
+    juce::Image image;             // ARGB software pixels; null when nothing was rendered
+    juce::Rectangle<float> area;   // never of negative size
 
     /** Blits the image over area at full opacity; a null image draws nothing.
         Leaves the context's state as it found it. */

@@ -83,11 +83,12 @@ namespace
         juce::Graphics g (accentImage);
         g.setOpacity (1.0f);
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.drawImageTransformed (reduced,
-                                juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                                    .getTransformToFit (reduced.getBounds().toFloat(), accentArea)
-                                    .followedBy (juce::AffineTransform::translation (-paddedBounds.getX(), -paddedBounds.getY())
-                                                     .scaled (ppu)));
+        g.drawImageTransformed (
+            reduced,
+            juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                .getTransformToFit (reduced.getBounds().toFloat(), accentArea)
+                .followedBy (
+                    juce::AffineTransform::translation (-paddedBounds.getX(), -paddedBounds.getY()).scaled (ppu)));
     }
 }
 
@@ -135,7 +136,8 @@ LogoLayer::LogoLayer (const juce::XmlElement& logoSvg, const juce::Image& logoPi
     wordmarkRight = wordmark.transformedBy (placement).getRight();
     subtitleOffsetX = wordmarkRight - wordmarkDesignRight;
 
-    accentImage = juce::Image (juce::Image::ARGB, (int) accentWidth, (int) accentHeight, true, juce::SoftwareImageType());
+    accentImage =
+        juce::Image (juce::Image::ARGB, (int) accentWidth, (int) accentHeight, true, juce::SoftwareImageType());
 
     auto relief = wordmarkGlyphs (perPath, unclassed, placement);
 
@@ -151,7 +153,8 @@ LogoLayer::LogoLayer (const juce::XmlElement& logoSvg, const juce::Image& logoPi
         const auto picture = keyed.keyed.getClippedImage (keyed.box);
         const auto accentArea = accent.getBounds();
 
-        kelva_ui::renderIconShadow (iconShadow, picture, accentArea.transformedBy (placement), vensa::palette::logoShadowTint);
+        kelva_ui::renderIconShadow (iconShadow, picture, accentArea.transformedBy (placement),
+                                    vensa::palette::logoShadowTint);
         drawAccentPicture (accentImage, picture, accentArea, paddedBounds);
     }
 
@@ -172,7 +175,8 @@ void LogoLayer::paint (juce::Graphics& g) const
 
     const auto reliefTransform = [] (const EmbossedImage& e)
     {
-        return juce::AffineTransform::scale (1.0f / EmbossedImage::pixelsPerUnit).translated (e.area.getX(), e.area.getY());
+        return juce::AffineTransform::scale (1.0f / EmbossedImage::pixelsPerUnit)
+            .translated (e.area.getX(), e.area.getY());
     };
 
     vensa::drawImageFromCoveringLevel (g, wordmarkRelief.image, reliefTopLevel, reliefTransform (wordmarkRelief));

@@ -32,23 +32,23 @@ public:
         above 0.5, empty when they span less than two rows and two columns. */
     struct KeyedPicture
     {
-        juce::Image keyed;              // the whole third variant, null for a strip narrower than 3
+        juce::Image keyed;   // the whole third variant, null for a strip narrower than 3
         juce::Rectangle<int> box;
     };
 
     static KeyedPicture keyPicture (const juce::Image& strip);
 
     //==============================================================================
-    juce::Rectangle<float> svgBounds;       // bounds of the drawing, drawing units
-    juce::Rectangle<float> paddedBounds;    // svgBounds grown by 1.3
-    juce::Image accentImage;                // 4 px per drawing unit over paddedBounds; null when not built
-    std::array<juce::Path, 2> subtitle;     // canvas units: [0] lead word, [1] maker's name
+    juce::Rectangle<float> svgBounds;      // bounds of the drawing, drawing units
+    juce::Rectangle<float> paddedBounds;   // svgBounds grown by 1.3
+    juce::Image accentImage;               // 4 px per drawing unit over paddedBounds; null when not built
+    std::array<juce::Path, 2> subtitle;    // canvas units: [0] lead word, [1] maker's name
     EmbossedImage wordmarkRelief;
     EmbossedImage iconShadow;
     float wordmarkRight = 0.0f;
     float subtitleOffsetX = 0.0f;
 
-    juce::AffineTransform placement;        // drawing units to the canvas, fitted into the logo area
+    juce::AffineTransform placement;   // drawing units to the canvas, fitted into the logo area
 
     // The highest prepared level of each image: levels 0..3 are 8, 4, 2, 1 px per unit
     // for the reliefs, 0..2 are 4, 2, 1 for the accent.

@@ -49,9 +49,7 @@ namespace
         const float centreY = (float) height * 0.5f;
 
         const auto heightAt = [tall] (float x, float y) noexcept
-        {
-            return tall ? capsuleHeight (y, x) : capsuleHeight (x, y);
-        };
+        { return tall ? capsuleHeight (y, x) : capsuleHeight (x, y); };
 
         juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
         juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);

@@ -10,10 +10,10 @@
 
 namespace kelva_ui
 {
-/** 606 x 342: the capsule lying on its side (switch lever caps). */
-juce::Image makeWideCapsuleTexture();
+    /** 606 x 342: the capsule lying on its side (switch lever caps). */
+    juce::Image makeWideCapsuleTexture();
 
-/** 342 x 606: the capsule standing upright (slider, fader and selector thumbs,
+    /** 342 x 606: the capsule standing upright (slider, fader and selector thumbs,
     the Bend handle). Not the wide one rotated: the light stays at the upper left. */
-juce::Image makeTallCapsuleTexture();
+    juce::Image makeTallCapsuleTexture();
 }

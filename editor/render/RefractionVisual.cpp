@@ -10,17 +10,10 @@ namespace
 {
     constexpr float pi = 3.14159265358979f;
 
-
-    float finiteOr (float v, float fallback) noexcept
-    {
-        return std::isfinite (v) ? v : fallback;
-    }
+    float finiteOr (float v, float fallback) noexcept { return std::isfinite (v) ? v : fallback; }
 
     // An alpha for Colour::withAlpha: clamped to 0..1, and 0 for NaN.
-    float unitAlpha (float a) noexcept
-    {
-        return a > 0.0f ? (a < 1.0f ? a : 1.0f) : 0.0f;
-    }
+    float unitAlpha (float a) noexcept { return a > 0.0f ? (a < 1.0f ? a : 1.0f) : 0.0f; }
 
     // The parts of the fan's colour at a point that do not move with the shimmer:
     // alpha = (P * ripple) * gain, ripple = 0.95 + 0.05 sin ((s1 + 2 phase) + s2).
@@ -67,10 +60,7 @@ namespace
     }
 
     // The alpha a colour keeps after Colour::withAlpha, as a float.
-    float storedAlpha (float a) noexcept
-    {
-        return juce::Colours::black.withAlpha (unitAlpha (a)).getFloatAlpha();
-    }
+    float storedAlpha (float a) noexcept { return juce::Colours::black.withAlpha (unitAlpha (a)).getFloatAlpha(); }
 
     float spectrumAlpha (float P, float s1, float s2, const BeamGeometry& G) noexcept
     {
@@ -82,7 +72,7 @@ namespace
     float thumbDistance (float u, float v) noexcept
     {
         return std::hypot (std::max (std::abs (u) - 2.5f, 0.0f), std::max (std::abs (v) - 2.0f, 0.0f))
-             + std::min (std::max (std::abs (u) - 2.5f, std::abs (v) - 2.0f), 0.0f) - 4.0f;
+               + std::min (std::max (std::abs (u) - 2.5f, std::abs (v) - 2.0f), 0.0f) - 4.0f;
     }
 }
 
@@ -114,14 +104,13 @@ juce::Colour kelva_ui::sampleSpectrum (const BeamGeometry& G, float x, float y) 
     return t.hue.withAlpha (unitAlpha (spectrumAlpha (t.P, t.s1, t.s2, G)));
 }
 
-float kelva_ui::thumbCentreX (float tilt) noexcept
-{
-    return 416.8f + 19.2f * (tilt + 1.0f);
-}
+float kelva_ui::thumbCentreX (float tilt) noexcept { return 416.8f + 19.2f * (tilt + 1.0f); }
 
 std::array<RefractionOccluder, 4> kelva_ui::refractionOccluders (float tilt) noexcept
 {
-    return { { { 436.0f, 254.0f, 14.2f }, { 410.0f, 309.0f, 14.2f }, { 462.0f, 309.0f, 14.2f },
+    return { { { 436.0f, 254.0f, 14.2f },
+               { 410.0f, 309.0f, 14.2f },
+               { 462.0f, 309.0f, 14.2f },
                { thumbCentreX (tilt), 202.0f, 6.25f } } };
 }
 
@@ -145,7 +134,7 @@ juce::Colour kelva_ui::refractionGlowColour (float dx, float dy, float s) noexce
 }
 
 float kelva_ui::refractionShadowFactor (const BeamGeometry& G, const std::array<RefractionOccluder, 4>& occluders,
-                              float dx, float dy, float r) noexcept
+                                        float dx, float dy, float r) noexcept
 {
     auto K = 1.0f;
 
@@ -167,16 +156,12 @@ float kelva_ui::refractionShadowFactor (const BeamGeometry& G, const std::array<
     return K;
 }
 
-float kelva_ui::quantiseShimmerOffset (float offset) noexcept
-{
-    return std::round (120.0f * offset) / 120.0f;
-}
+float kelva_ui::quantiseShimmerOffset (float offset) noexcept { return std::round (120.0f * offset) / 120.0f; }
 
 //==============================================================================
 RefractionVisual::RefractionVisual()
     : RefractionVisual (panel_resources::loadImage (panel_resources::embeddedLookup(), panel_resources::lens))
-{
-}
+{}
 
 RefractionVisual::RefractionVisual (const juce::Image& lensPicture)
     : lensImage (juce::Image::ARGB, lensSize, lensSize, true, juce::SoftwareImageType()),
@@ -201,13 +186,13 @@ RefractionVisual::RefractionVisual (const juce::Image& lensPicture)
 
 juce::Path RefractionVisual::lensOutline()
 {
-    static constexpr float points[][2] = {
-        { 629, 94 }, { 724, 96 }, { 809, 120 }, { 909, 162 }, { 985, 232 }, { 1060, 311 }, { 1115, 410 },
-        { 1154, 507 }, { 1167, 589 }, { 1165, 675 }, { 1135, 772 }, { 1092, 863 }, { 1030, 960 }, { 951, 1030 },
-        { 859, 1097 }, { 754, 1139 }, { 635, 1159 }, { 530, 1137 }, { 429, 1095 }, { 326, 1030 }, { 241, 956 },
-        { 174, 862 }, { 133, 765 }, { 102, 669 }, { 98, 566 }, { 121, 457 }, { 163, 361 }, { 221, 278 },
-        { 308, 203 }, { 402, 151 }, { 493, 119 }, { 567, 100 }
-    };
+    static constexpr float points[][2] = { { 629, 94 },   { 724, 96 },   { 809, 120 },  { 909, 162 },  { 985, 232 },
+                                           { 1060, 311 }, { 1115, 410 }, { 1154, 507 }, { 1167, 589 }, { 1165, 675 },
+                                           { 1135, 772 }, { 1092, 863 }, { 1030, 960 }, { 951, 1030 }, { 859, 1097 },
+                                           { 754, 1139 }, { 635, 1159 }, { 530, 1137 }, { 429, 1095 }, { 326, 1030 },
+                                           { 241, 956 },  { 174, 862 },  { 133, 765 },  { 102, 669 },  { 98, 566 },
+                                           { 121, 457 },  { 163, 361 },  { 221, 278 },  { 308, 203 },  { 402, 151 },
+                                           { 493, 119 },  { 567, 100 } };
 
     juce::Path outline;
     outline.startNewSubPath (points[0][0], points[0][1]);
@@ -226,7 +211,8 @@ juce::AffineTransform RefractionVisual::pictureToLens() noexcept
 
 void RefractionVisual::drawLens (juce::Graphics& g) const
 {
-    vensa::drawImageFiltered (g, lensImage, juce::AffineTransform::scale (88.0f / (float) lensSize).translated (290.0f, 202.0f));
+    vensa::drawImageFiltered (g, lensImage,
+                              juce::AffineTransform::scale (88.0f / (float) lensSize).translated (290.0f, 202.0f));
 }
 
 //==============================================================================
@@ -253,8 +239,10 @@ void RefractionVisual::buildFanTable (float fan, float tilt, float spread)
 
             if (! t.inside)
             {
-                pixel = { -1.0f, 0.0f, 0.0f, -1.0f, 0u,
-                          base.overlaidWith (juce::Colours::transparentBlack).overlaidWith (glow).getARGB(), 0u };
+                pixel = { -1.0f, 0.0f,
+                          0.0f,  -1.0f,
+                          0u,    base.overlaidWith (juce::Colours::transparentBlack).overlaidWith (glow).getARGB(),
+                          0u };
                 continue;
             }
 
@@ -400,7 +388,7 @@ void RefractionVisual::buildOverlayCells (float amount, float tilt, float spread
         const auto t = spectrumTerms (G, px, py);
 
         if (! t.inside)
-            return;    // transparent at every shimmer offset
+            return;   // transparent at every shimmer offset
 
         const auto lx = G.originX - px, ly = G.originY - py;
         const auto cosPhi = (lx * nx + ly * ny) / (std::hypot (lx, ly) * nLength);
@@ -451,7 +439,8 @@ void RefractionVisual::paintSpectrumOverlay (juce::Graphics& g, float amount, fl
     if (! (overlayKey[0] == amount && overlayKey[1] == tilt && overlayKey[2] == spread))
         buildOverlayCells (amount, tilt, spread);
 
-    const auto G = kelva_ui::makeBeamGeometry (amount, tilt, spread, finiteOr (kelva_ui::quantiseShimmerOffset (o), 0.0f));
+    const auto G =
+        kelva_ui::makeBeamGeometry (amount, tilt, spread, finiteOr (kelva_ui::quantiseShimmerOffset (o), 0.0f));
 
     for (const auto& c : ringCells)
     {
@@ -519,13 +508,14 @@ void kelva_ui::drawPrismThumb (juce::Graphics& g, float tilt, const BeamGeometry
             const auto lx = G.originX - px, ly = G.originY - py;
             const auto cosPhi = (lx * nx + ly * ny) / (std::hypot (lx, ly) * nLength);
             const auto lit = (alpha * std::max (cosPhi, 0.0f))
-                           * (1.1f * std::exp (-(sd * sd) / 1.2f) + 0.4f * std::exp (-(sd * sd) / 10.0f));
+                             * (1.1f * std::exp (-(sd * sd) / 1.2f) + 0.4f * std::exp (-(sd * sd) / 10.0f));
             const juce::Rectangle<float> cell (px, py, 0.4f, 0.4f);
 
             if (lit > 0.002f)
             {
-                g.setColour (S.withAlpha ((juce::uint8) 255).interpolatedWith (juce::Colours::white, 0.12f)
-                              .withAlpha (unitAlpha (lit)));
+                g.setColour (S.withAlpha ((juce::uint8) 255)
+                                 .interpolatedWith (juce::Colours::white, 0.12f)
+                                 .withAlpha (unitAlpha (lit)));
                 g.fillRect (cell);
             }
 
@@ -546,11 +536,10 @@ void RefractionVisual::paintLensGlints (juce::Graphics& g, float fan, float tilt
     spread = finiteOr (spread, 0.0f);
     beta = finiteOr (beta, 0.0f);
 
-    static constexpr float panes[7][6] = {
-        { 12, 18, 38, 8, 23, 34 },  { 39, 9, 64, 13, 45, 32 },  { 66, 18, 77, 33, 55, 48 },
-        { 20, 37, 38, 32, 33, 56 }, { 45, 43, 68, 51, 53, 69 }, { 19, 59, 42, 65, 37, 80 },
-        { 57, 66, 76, 53, 68, 78 }
-    };
+    static constexpr float panes[7][6] = { { 12, 18, 38, 8, 23, 34 },  { 39, 9, 64, 13, 45, 32 },
+                                           { 66, 18, 77, 33, 55, 48 }, { 20, 37, 38, 32, 33, 56 },
+                                           { 45, 43, 68, 51, 53, 69 }, { 19, 59, 42, 65, 37, 80 },
+                                           { 57, 66, 76, 53, 68, 78 } };
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::translation (290.0f, 202.0f));

@@ -25,36 +25,36 @@ struct RefractionOccluder
 
 namespace kelva_ui
 {
-/** The fan geometry for a bend amount, tilt, spread (octaves) and shimmer phase
+    /** The fan geometry for a bend amount, tilt, spread (octaves) and shimmer phase
     (the quantised shimmer offset in octaves). */
-BeamGeometry makeBeamGeometry (float bend, float tilt, float spread, float phase) noexcept;
+    BeamGeometry makeBeamGeometry (float bend, float tilt, float spread, float phase) noexcept;
 
-/** The colour of the fan at a canvas point (non-premultiplied). */
-juce::Colour sampleSpectrum (const BeamGeometry&, float x, float y) noexcept;
+    /** The colour of the fan at a canvas point (non-premultiplied). */
+    juce::Colour sampleSpectrum (const BeamGeometry&, float x, float y) noexcept;
 
-/** Lights the TILT thumb as a small glass prism. */
-void drawPrismThumb (juce::Graphics&, float tilt, const BeamGeometry&);
+    /** Lights the TILT thumb as a small glass prism. */
+    void drawPrismThumb (juce::Graphics&, float tilt, const BeamGeometry&);
 
-/** Centre x of the TILT thumb: 416.8 at tilt -1, 455.2 at +1. */
-float thumbCentreX (float tilt) noexcept;
+    /** Centre x of the TILT thumb: 416.8 at tilt -1, 455.2 at +1. */
+    float thumbCentreX (float tilt) noexcept;
 
-/** The SPREAD, SHIMMER and RATE knobs and the TILT thumb, in that order. */
-std::array<RefractionOccluder, 4> refractionOccluders (float tilt) noexcept;
+    /** The SPREAD, SHIMMER and RATE knobs and the TILT thumb, in that order. */
+    std::array<RefractionOccluder, 4> refractionOccluders (float tilt) noexcept;
 
-/** The light beam into the lens at a canvas point, for s = sqrt (bend amount). */
-juce::Colour refractionBeamColour (float x, float y, float s) noexcept;
+    /** The light beam into the lens at a canvas point, for s = sqrt (bend amount). */
+    juce::Colour refractionBeamColour (float x, float y, float s) noexcept;
 
-/** The glow at the fan's origin, at the offset (dx, dy) from it, for s = sqrt (bend amount). */
-juce::Colour refractionGlowColour (float dx, float dy, float s) noexcept;
+    /** The glow at the fan's origin, at the offset (dx, dy) from it, for s = sqrt (bend amount). */
+    juce::Colour refractionGlowColour (float dx, float dy, float s) noexcept;
 
-/** The occluders' shadow factor on the ray from the fan's origin through the
+    /** The occluders' shadow factor on the ray from the fan's origin through the
     offset (dx, dy), r = hypot (dx, dy) >= 1: 1 in the open, down to 0.08 for
     each occluder straight in the way. */
-float refractionShadowFactor (const BeamGeometry&, const std::array<RefractionOccluder, 4>& occluders,
-                              float dx, float dy, float r) noexcept;
+    float refractionShadowFactor (const BeamGeometry&, const std::array<RefractionOccluder, 4>& occluders, float dx,
+                                  float dy, float r) noexcept;
 
-/** A shimmer offset (octaves) rounded to 1/120 octave, halves away from zero. */
-float quantiseShimmerOffset (float offset) noexcept;
+    /** A shimmer offset (octaves) rounded to 1/120 octave, halves away from zero. */
+    float quantiseShimmerOffset (float offset) noexcept;
 }
 
 //==============================================================================
@@ -104,16 +104,16 @@ public:
     static constexpr int lensSize = 512;
     static constexpr int imageWidth = 265, imageHeight = 184;
 
-    juce::Image lensImage;                                      // 512 x 512 ARGB
-    juce::Image refractionImage;                                // 265 x 184 ARGB
-    std::array<float, 4> cacheKey { -1.0f, -1.0f, -1.0f, -1.0f };  // fan, tilt, spread, quantised offset
+    juce::Image lensImage;                                          // 512 x 512 ARGB
+    juce::Image refractionImage;                                    // 265 x 184 ARGB
+    std::array<float, 4> cacheKey { -1.0f, -1.0f, -1.0f, -1.0f };   // fan, tilt, spread, quantised offset
 
 private:
     // What a refraction pixel keeps between shimmer steps. P < 0 marks a pixel
     // outside the fan, whose finished colour is in base.
     struct FanPixel
     {
-        float P, s1, s2, K;                 // K < 0: no shadow test
+        float P, s1, s2, K;   // K < 0: no shadow test
         juce::uint32 hue, base, glow;
     };
 
@@ -122,9 +122,9 @@ private:
     {
         float px, py;
         float P, s1, s2;
-        float lightFacing, darkFacing;      // max (cos phi, 0) and -cos phi
-        float profile, rate;                // rim profile and the RATE knob's extra factor
-        juce::Colour litHue;                // the spectrum hue toward white by 0.12
+        float lightFacing, darkFacing;   // max (cos phi, 0) and -cos phi
+        float profile, rate;             // rim profile and the RATE knob's extra factor
+        juce::Colour litHue;             // the spectrum hue toward white by 0.12
     };
 
     void buildFanTable (float fan, float tilt, float spread);

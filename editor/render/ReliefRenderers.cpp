@@ -25,9 +25,12 @@ namespace
     {
         switch (preset)
         {
-            case 1:  return { 0.48f, 0.36f, 1.3f, 0.66f, 0.12f, 0.025f, 0.14f, false };
-            case 2:  return { 0.85f, 0.48f, 1.48f, 0.48f, 0.2f, 0.04f, 0.25f, false };
-            default: return { 0.68f, 0.32f, 1.75f, 0.48f, 0.25f, 0.018f, 0.22f, true };
+            case 1:
+                return { 0.48f, 0.36f, 1.3f, 0.66f, 0.12f, 0.025f, 0.14f, false };
+            case 2:
+                return { 0.85f, 0.48f, 1.48f, 0.48f, 0.2f, 0.04f, 0.25f, false };
+            default:
+                return { 0.68f, 0.32f, 1.75f, 0.48f, 0.25f, 0.018f, 0.22f, true };
         }
     }
 
@@ -40,8 +43,8 @@ namespace
 
     bool isFinite (juce::Rectangle<float> r) noexcept
     {
-        return std::isfinite (r.getX()) && std::isfinite (r.getY())
-            && std::isfinite (r.getWidth()) && std::isfinite (r.getHeight());
+        return std::isfinite (r.getX()) && std::isfinite (r.getY()) && std::isfinite (r.getWidth())
+               && std::isfinite (r.getHeight());
     }
 
     // The pixel grid at 8 per unit over area; false when it cannot be allocated sensibly.
@@ -94,7 +97,8 @@ namespace
 
         const int r0 = (int) below;
         const float f = r - below;
-        const auto at = [&] (int row) { return row >= 0 && row < height ? field[(size_t) row * (size_t) width + (size_t) x] : 0.0f; };
+        const auto at = [&] (int row)
+        { return row >= 0 && row < height ? field[(size_t) row * (size_t) width + (size_t) x] : 0.0f; };
         return (1.0f - f) * at (r0) + f * at (r0 + 1);
     }
 
@@ -114,11 +118,11 @@ namespace
     {
         juce::Rectangle<float> area;   // design units the W x H pixels cover
         int W, H;
-        float tailX;                   // where the bold tail starts, design units
+        float tailX;   // where the bold tail starts, design units
         bool boldTail;
 
-        size_t index (int x, int y) const noexcept   { return (size_t) y * (size_t) W + (size_t) x; }
-        size_t size() const noexcept                 { return (size_t) W * (size_t) H; }
+        size_t index (int x, int y) const noexcept { return (size_t) y * (size_t) W + (size_t) x; }
+        size_t size() const noexcept { return (size_t) W * (size_t) H; }
     };
 
     struct ReliefField
@@ -140,7 +144,8 @@ namespace
             if (grid.boldTail)
             {
                 g.reduceClipRegion (juce::Rectangle<int> ((int) std::ceil (grid.tailX), (int) std::floor (b.getY()) - 1,
-                                                          (int) std::ceil (b.getWidth()), (int) std::ceil (b.getHeight()) + 2));
+                                                          (int) std::ceil (b.getWidth()),
+                                                          (int) std::ceil (b.getHeight()) + 2));
                 g.strokePath (outline, juce::PathStrokeType (0.28f));
             }
         }
@@ -191,7 +196,8 @@ namespace
 
     // The background texture under the relief, lit from above.
     juce::Image shadeRelief (const ReliefGrid& grid, const ReliefField& relief, const std::vector<float>& maskAlpha,
-                             const ReliefPreset& c, const juce::Image& background, juce::Rectangle<float> backgroundArea)
+                             const ReliefPreset& c, const juce::Image& background,
+                             juce::Rectangle<float> backgroundArea)
     {
         const int W = grid.W, H = grid.H;
         const auto& area = grid.area;
@@ -222,8 +228,9 @@ namespace
 
                     const float d = std::max (0.572f * nz - 0.82f * ny, 0.0f);
                     const float shade = c.ambient + (1.0f - c.ambient) * d / 0.572f;
-                    const float sp = std::max (std::pow (std::max (0.866025f * nz - 0.5f * ny, 0.0f), 28.0f) - 0.018f, 0.0f)
-                                     * c.specular;
+                    const float sp =
+                        std::max (std::pow (std::max (0.866025f * nz - 0.5f * ny, 0.0f), 28.0f) - 0.018f, 0.0f)
+                        * c.specular;
 
                     const float a0 = maskAlpha[i];
                     const float a1 = maskAlpha[index (x, std::max (y - shadowRows, 0))];
@@ -235,8 +242,10 @@ namespace
 
                     const float px = area.getX() + ((float) x + 0.5f) / ppu;
                     const float py = area.getY() + ((float) y + 0.5f) / ppu;
-                    const int column = nearestIndex ((px - backgroundArea.getX()) / backgroundArea.getWidth() * (float) bgW, bgW);
-                    const int row = nearestIndex ((py - backgroundArea.getY()) / backgroundArea.getHeight() * (float) bgH, bgH);
+                    const int column =
+                        nearestIndex ((px - backgroundArea.getX()) / backgroundArea.getWidth() * (float) bgW, bgW);
+                    const int row =
+                        nearestIndex ((py - backgroundArea.getY()) / backgroundArea.getHeight() * (float) bgH, bgH);
                     const auto colour = texture.getPixelColour (column, row);
 
                     const float grain = c.grain ? 0.003f * m * std::sin (57.0f * py) : 0.0f;
@@ -246,11 +255,11 @@ namespace
                     if (sd < 0.0f)
                         alpha = smoothstep (clamp01 ((sd + 0.55f) / 0.22f));
 
-                    pixels.setPixelColour (x, y, juce::Colour::fromFloatRGBA (channel (colour.getFloatRed()),
-                                                                               channel (colour.getFloatGreen()),
-                                                                               channel (colour.getFloatBlue()), alpha));
+                    pixels.setPixelColour (x, y,
+                                           juce::Colour::fromFloatRGBA (channel (colour.getFloatRed()),
+                                                                        channel (colour.getFloatGreen()),
+                                                                        channel (colour.getFloatBlue()), alpha));
                 }
-
         }
 
         return image;
@@ -280,7 +289,8 @@ namespace
 
         for (int x = 0; x < W; ++x)
         {
-            const float u = ((((float) x + 0.5f) / ppu + area.getX() - iconArea.getX()) / iconArea.getWidth() - 0.5f) / 0.32f;
+            const float u =
+                ((((float) x + 0.5f) / ppu + area.getX() - iconArea.getX()) / iconArea.getWidth() - 0.5f) / 0.32f;
             const float gx = std::exp (-u * u / 2.0f);
 
             for (int y = 0; y < H; ++y)
@@ -337,7 +347,8 @@ void kelva_ui::chamferDistanceTransform (std::vector<float>& field, int width, i
         }
 }
 
-std::vector<float> kelva_ui::blurField (const std::vector<float>& field, float sigma, float scale, int width, int height)
+std::vector<float> kelva_ui::blurField (const std::vector<float>& field, float sigma, float scale, int width,
+                                        int height)
 {
     if (width < 1 || height < 1 || field.size() != (size_t) width * (size_t) height)
         return {};
@@ -390,7 +401,7 @@ std::vector<float> kelva_ui::blurField (const std::vector<float>& field, float s
 }
 
 void kelva_ui::renderEmbossedPath (EmbossedImage& out, const juce::Path& outline, const juce::Image& background,
-                         juce::Rectangle<float> backgroundArea, int preset, bool boldTail)
+                                   juce::Rectangle<float> backgroundArea, int preset, bool boldTail)
 {
     out.image = {};
 
@@ -406,8 +417,8 @@ void kelva_ui::renderEmbossedPath (EmbossedImage& out, const juce::Path& outline
         return;
 
     const auto b = outline.getBounds();
-    const juce::Rectangle<float> area (b.getX() - 1.5f, b.getY() - 1.5f,
-                                       std::max (b.getWidth() + 3.0f, 0.0f), std::max (b.getHeight() + 3.0f, 0.0f));
+    const juce::Rectangle<float> area (b.getX() - 1.5f, b.getY() - 1.5f, std::max (b.getWidth() + 3.0f, 0.0f),
+                                       std::max (b.getHeight() + 3.0f, 0.0f));
     int W = 0, H = 0;
 
     if (! isFinite (b) || ! gridSize (area, W, H))
@@ -423,7 +434,8 @@ void kelva_ui::renderEmbossedPath (EmbossedImage& out, const juce::Path& outline
     out.image = shadeRelief (grid, relief, alphaField (mask), c, background, backgroundArea);
 }
 
-void kelva_ui::renderIconShadow (EmbossedImage& out, const juce::Image& icon, juce::Rectangle<float> iconArea, juce::Colour tint)
+void kelva_ui::renderIconShadow (EmbossedImage& out, const juce::Image& icon, juce::Rectangle<float> iconArea,
+                                 juce::Colour tint)
 {
     out.image = {};
 
@@ -431,7 +443,8 @@ void kelva_ui::renderIconShadow (EmbossedImage& out, const juce::Image& icon, ju
         return;
 
     const juce::Rectangle<float> area (iconArea.getX() - 4.5f, iconArea.getY() - 4.5f,
-                                       std::max (iconArea.getWidth() + 9.0f, 0.0f), std::max (iconArea.getHeight() + 9.0f, 0.0f));
+                                       std::max (iconArea.getWidth() + 9.0f, 0.0f),
+                                       std::max (iconArea.getHeight() + 9.0f, 0.0f));
     int W = 0, H = 0;
 
     if (! gridSize (area, W, H))
@@ -446,8 +459,9 @@ void kelva_ui::renderIconShadow (EmbossedImage& out, const juce::Image& icon, ju
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
                                    .getTransformToFit (icon.getBounds().toFloat(), iconArea);
-        vensa::drawImageFiltered (g, icon, placement.followedBy (juce::AffineTransform::translation (-area.getX(), -area.getY())
-                                                                     .scaled (ppu)));
+        vensa::drawImageFiltered (
+            g, icon,
+            placement.followedBy (juce::AffineTransform::translation (-area.getX(), -area.getY()).scaled (ppu)));
     }
 
     const auto A = alphaField (silhouette);
@@ -481,7 +495,8 @@ void kelva_ui::renderIconShadow (EmbossedImage& out, const juce::Image& icon, ju
                 if (! (alpha >= 0.001f))
                     continue;
 
-                pixels.setPixelColour (x, y, juce::Colour::fromFloatRGBA (tr * w / alpha, tg * w / alpha, tb * w / alpha, alpha));
+                pixels.setPixelColour (
+                    x, y, juce::Colour::fromFloatRGBA (tr * w / alpha, tg * w / alpha, tb * w / alpha, alpha));
             }
     }
 

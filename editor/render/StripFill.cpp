@@ -6,7 +6,7 @@
 
 namespace
 {
-    constexpr int subPixels = 256;     // the filler's grid: 1/256 pixel
+    constexpr int subPixels = 256;   // the filler's grid: 1/256 pixel
 
     /** JUCE's solid-colour blends, pixel by pixel. */
     struct Blender
@@ -93,8 +93,8 @@ namespace
     }
 }
 
-void StripFiller::addLine (std::vector<std::vector<EdgePoint>>& rows, bool rising, float x1, float y1, float x2, float y2,
-                           int width, juce::Range<int> rowRange, juce::Point<int> origin)
+void StripFiller::addLine (std::vector<std::vector<EdgePoint>>& rows, bool rising, float x1, float y1, float x2,
+                           float y2, int width, juce::Range<int> rowRange, juce::Point<int> origin)
 {
     // JUCE's edge table, step for step (juce_EdgeTable.cpp), with the image as its bounds.
     // Its steps never cross a row, so a range of rows gets exactly the points it would.
@@ -156,8 +156,7 @@ void StripFiller::addLine (std::vector<std::vector<EdgePoint>>& rows, bool risin
 
         rows[(size_t) row].push_back ({ juce::roundToInt (x) - leftLimit, direction * step });
         iy1 += step;
-    }
-    while (iy1 < iy2);
+    } while (iy1 < iy2);
 
     if (reversed && row >= 0)
         std::reverse (rows[(size_t) row].begin() + (std::ptrdiff_t) rowFirst, rows[(size_t) row].end());
@@ -243,4 +242,3 @@ bool StripFiller::mergeRow (int r)
 
     return true;
 }
-

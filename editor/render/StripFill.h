@@ -37,13 +37,13 @@ public:
         coverage of the strip; pixels outside dest, or outside the given rows
         of it, are left out. Fillers that take apart
         rows of one image may run at once. */
-    void fill (const juce::Image::BitmapData& dest, const Mapping&, float x0, const float* lower, const float* upper, int n,
-               juce::Colour colour, juce::Range<int> rows = { 0, std::numeric_limits<int>::max() });
+    void fill (const juce::Image::BitmapData& dest, const Mapping&, float x0, const float* lower, const float* upper,
+               int n, juce::Colour colour, juce::Range<int> rows = { 0, std::numeric_limits<int>::max() });
 
 private:
     struct EdgePoint
     {
-        int x;          // device x in 1/256 pixel, from the image's left
+        int x;   // device x in 1/256 pixel, from the image's left
         int winding;
     };
 

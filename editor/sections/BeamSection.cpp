@@ -18,19 +18,34 @@ namespace
 
     // The parts in painting order.
     constexpr Region partRegions[beam_section::numParts] = {
-        { 14.0f, 343.0f, 154.0f, 367.0f },     // title
-        { 138.0f, 343.0f, 230.0f, 368.0f },    // SOURCE
-        { 14.0f, 365.0f, 136.0f, 437.0f },     // group-delay display
-        { 138.0f, 366.0f, 190.0f, 434.0f },    // FREE / SYNC / HIT
-        { 164.0f, 359.0f, 290.0f, 377.0f },    // INT / EXT
-        { 184.0f, 380.0f, 232.0f, 435.0f },    // LEVEL
-        { 224.0f, 380.0f, 276.0f, 435.0f },    // RATE or DIVISION
-        { 278.0f, 364.0f, 298.0f, 436.0f },    // SENS
+        { 14.0f, 343.0f, 154.0f, 367.0f },    // title
+        { 138.0f, 343.0f, 230.0f, 368.0f },   // SOURCE
+        { 14.0f, 365.0f, 136.0f, 437.0f },    // group-delay display
+        { 138.0f, 366.0f, 190.0f, 434.0f },   // FREE / SYNC / HIT
+        { 164.0f, 359.0f, 290.0f, 377.0f },   // INT / EXT
+        { 184.0f, 380.0f, 232.0f, 435.0f },   // LEVEL
+        { 224.0f, 380.0f, 276.0f, 435.0f },   // RATE or DIVISION
+        { 278.0f, 364.0f, 298.0f, 436.0f },   // SENS
     };
 
-    enum Part { title, source, display, selector, sourceSwitch, level, rateOrDivision, sens };
+    enum Part
+    {
+        title,
+        source,
+        display,
+        selector,
+        sourceSwitch,
+        level,
+        rateOrDivision,
+        sens
+    };
 
-    enum Mode { freeMode, syncMode, hitMode };
+    enum Mode
+    {
+        freeMode,
+        syncMode,
+        hitMode
+    };
 
     juce::PathStrokeType glowStroke (float width)
     {
@@ -84,7 +99,10 @@ namespace
 
             if (i == mode)
             {
-                const struct { float width, alpha; } glows[] = { { 1.6f, 0.03f }, { 0.85f, 0.07f }, { 0.4f, 0.14f } };
+                const struct
+                {
+                    float width, alpha;
+                } glows[] = { { 1.6f, 0.03f }, { 0.85f, 0.07f }, { 0.4f, 0.14f } };
 
                 for (const auto& glow : glows)
                 {
@@ -115,8 +133,9 @@ namespace
         g.addTransform (juce::AffineTransform::translation ((float) box.x, (float) box.y));
 
         if (panel.leverDrawable != nullptr)
-            kelva_ui::drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *panel.leverDrawable, panel.wideCapsuleImage, external ? 0.0f : 1.0f,
-                              ! external, {}, {}, panel.getPanelFont (7.5f), lit, dim);
+            kelva_ui::drawTwoWaySwitch (g, { 0, 0, box.width, box.height }, *panel.leverDrawable,
+                                        panel.wideCapsuleImage, external ? 0.0f : 1.0f, ! external, {}, {},
+                                        panel.getPanelFont (7.5f), lit, dim);
 
         panel.drawTextLegacyMetrics (g, "INT", { -14.15f, 2.5f, 24.0f, 9.0f }, 7.5f, external ? dim : lit,
                                      juce::Justification::centredRight);
@@ -157,8 +176,9 @@ void beam_section::paintSource (const KelvaPanel& panel, juce::Graphics& g, bool
     if (pressed)
         g.addTransform (juce::AffineTransform::translation (0.0f, 0.35f));
 
-    kelva_ui::drawToggleButton (g, { 150.3f, 355.5f }, panel.plainValue (ParameterIds::beamSourceAudio) > 0.5f ? 1.0f : 0.0f,
-                      panel.accentColour);
+    kelva_ui::drawToggleButton (g, { 150.3f, 355.5f },
+                                panel.plainValue (ParameterIds::beamSourceAudio) > 0.5f ? 1.0f : 0.0f,
+                                panel.accentColour);
 }
 
 //==============================================================================
@@ -192,9 +212,11 @@ void KelvaPanel::paintBeamSection (juce::Graphics& g)
     if (visible[rateOrDivision])
     {
         if (mode == syncMode)
-            drawKnob (g, ParameterIds::beamDivision, panel_layout::beamDivision.toRectangle(), "DIVISION", 423.0f, false, true);
+            drawKnob (g, ParameterIds::beamDivision, panel_layout::beamDivision.toRectangle(), "DIVISION", 423.0f,
+                      false, true);
         else
-            drawKnob (g, ParameterIds::beamRate, panel_layout::beamRate.toRectangle(), "RATE Hz", 423.0f, false, mode != hitMode);
+            drawKnob (g, ParameterIds::beamRate, panel_layout::beamRate.toRectangle(), "RATE Hz", 423.0f, false,
+                      mode != hitMode);
     }
 
     if (visible[sens])
@@ -216,8 +238,8 @@ void kelva_ui::drawToggleButton (juce::Graphics& g, juce::Point<float> c, float 
     g.setColour (vensa::palette::lampButtonSocket);
     g.fillEllipse (x0, y0, 16.0f, 16.0f);
 
-    juce::ColourGradient face (vensa::palette::lampButtonFaceTop, c.x, y0, vensa::palette::lampButtonFaceBottom, c.x, c.y + 8.0f,
-                               false);
+    juce::ColourGradient face (vensa::palette::lampButtonFaceTop, c.x, y0, vensa::palette::lampButtonFaceBottom, c.x,
+                               c.y + 8.0f, false);
     face.addColour (0.45, vensa::palette::lampButtonFaceMiddle);
     g.setGradientFill (face);
     g.fillEllipse (x0 + 0.55f, y0 + 0.55f, 14.9f, 14.9f);
@@ -258,7 +280,8 @@ void kelva_ui::drawIndicatorLamp (juce::Graphics& g, juce::Point<float> c, float
     const auto white = juce::Colours::white;
     const auto glowRadius = 2.1f * r;
 
-    juce::ColourGradient glow (colour.withAlpha (0.18f * L), c, colour.withAlpha (0.0f), c.translated (glowRadius, 0.0f), true);
+    juce::ColourGradient glow (colour.withAlpha (0.18f * L), c, colour.withAlpha (0.0f),
+                               c.translated (glowRadius, 0.0f), true);
     glow.addColour (0.48, colour.withAlpha (0.045f * L));
     g.setGradientFill (glow);
     g.fillEllipse (c.x - glowRadius, c.y - glowRadius, 2.0f * glowRadius, 2.0f * glowRadius);
@@ -268,8 +291,8 @@ void kelva_ui::drawIndicatorLamp (juce::Graphics& g, juce::Point<float> c, float
     if (! (k > 0.0f))
         return;
 
-    juce::ColourGradient core (colour.interpolatedWith (white, 0.84f).withAlpha (L), c,
-                               colour.withAlpha (0.76f * L), c.translated (k, 0.0f), true);
+    juce::ColourGradient core (colour.interpolatedWith (white, 0.84f).withAlpha (L), c, colour.withAlpha (0.76f * L),
+                               c.translated (k, 0.0f), true);
     core.addColour (0.5, colour.interpolatedWith (white, 0.48f).withAlpha (L));
     core.addColour (0.86, colour.withAlpha (0.95f * L));
     g.setGradientFill (core);

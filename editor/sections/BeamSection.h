@@ -8,12 +8,12 @@ class KelvaPanel;
 
 namespace kelva_ui
 {
-/** The beam section's round 16-unit lamp button. */
-void drawToggleButton (juce::Graphics&, juce::Point<float> centre, float litAmount, juce::Colour lampColour);
+    /** The beam section's round 16-unit lamp button. */
+    void drawToggleButton (juce::Graphics&, juce::Point<float> centre, float litAmount, juce::Colour lampColour);
 
-/** A round LED lamp with socket, rim and glow; litAmount is limited to 0..1
+    /** A round LED lamp with socket, rim and glow; litAmount is limited to 0..1
     (a NaN reads 0), and at 0.001 or less only the socket and rim are drawn. */
-void drawIndicatorLamp (juce::Graphics&, juce::Point<float> centre, float radius, float litAmount, juce::Colour);
+    void drawIndicatorLamp (juce::Graphics&, juce::Point<float> centre, float radius, float litAmount, juce::Colour);
 }
 
 namespace beam_section

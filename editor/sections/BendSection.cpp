@@ -19,15 +19,9 @@ namespace
     constexpr float centreX = panel_layout::fan.centreX(), centreY = panel_layout::fan.centreY();
     constexpr float halfPi = 1.57079633f;
 
-    float finiteOr (float v, float fallback) noexcept
-    {
-        return std::isfinite (v) ? v : fallback;
-    }
+    float finiteOr (float v, float fallback) noexcept { return std::isfinite (v) ? v : fallback; }
 
-    float unitClamp (float v) noexcept
-    {
-        return std::clamp (finiteOr (v, 0.0f), 0.0f, 1.0f);
-    }
+    float unitClamp (float v) noexcept { return std::clamp (finiteOr (v, 0.0f), 0.0f, 1.0f); }
 
     juce::PathStrokeType glowStroke (float width)
     {
@@ -79,12 +73,13 @@ namespace
         if (tallCapsule.isValid())
         {
             const int w = tallCapsule.getWidth(), h = tallCapsule.getHeight();
-            g.drawImage (tallCapsule, (int) b.getX() - 1, (int) b.getY() - 1, (int) b.getWidth() + 3, (int) b.getHeight() + 3,
-                         w / 3, h / 3, w / 3, h / 3);
+            g.drawImage (tallCapsule, (int) b.getX() - 1, (int) b.getY() - 1, (int) b.getWidth() + 3,
+                         (int) b.getHeight() + 3, w / 3, h / 3, w / 3, h / 3);
         }
 
         g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.055f), b.getX(), b.getY(),
-                                                 juce::Colours::black.withAlpha (0.17f), b.getRight(), b.getBottom(), false));
+                                                 juce::Colours::black.withAlpha (0.17f), b.getRight(), b.getBottom(),
+                                                 false));
         g.fillPath (grip);
 
         g.setColour (juce::Colours::white.withAlpha (0.12f));
@@ -125,10 +120,7 @@ float kelva_ui::bendBandOffset (float lo, float hi, float cutoff) noexcept
     return finiteOr (std::log2 (std::sqrt (lo * hi) / cutoff), 0.0f);
 }
 
-juce::String kelva_ui::bendReadoutText (float fan)
-{
-    return formatBendPercent (finiteOr (fan, 0.0f), true);
-}
+juce::String kelva_ui::bendReadoutText (float fan) { return formatBendPercent (finiteOr (fan, 0.0f), true); }
 
 //==============================================================================
 void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
@@ -159,29 +151,31 @@ void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
     kelva_ui::drawBandSprites (bandSprites, g, amount, sigma, beta);
 
     // Everything from here on but the glints moves only with the controls.
-    bendLensLayer.draw (g, { 264.0f, 176.0f, 140.0f, 140.0f }, layerKey (fan, bypassed), [&] (juce::Graphics& lg)
-    {
-        {
-            const juce::Graphics::ScopedSaveState saved (lg);
-            lg.setOpacity (1.0f);
+    bendLensLayer.draw (g, { 264.0f, 176.0f, 140.0f, 140.0f }, layerKey (fan, bypassed),
+                        [&] (juce::Graphics& lg)
+                        {
+                            {
+                                const juce::Graphics::ScopedSaveState saved (lg);
+                                lg.setOpacity (1.0f);
 
-            if (bevelRingImage.isValid())
-                vensa::drawImageFiltered (lg, bevelRingImage,
-                                          juce::AffineTransform::scale (136.0f / (float) bevelRingImage.getWidth(),
-                                                                        136.0f / (float) bevelRingImage.getHeight())
-                                              .translated (266.0f, 178.0f));
-        }
+                                if (bevelRingImage.isValid())
+                                    vensa::drawImageFiltered (
+                                        lg, bevelRingImage,
+                                        juce::AffineTransform::scale (136.0f / (float) bevelRingImage.getWidth(),
+                                                                      136.0f / (float) bevelRingImage.getHeight())
+                                            .translated (266.0f, 178.0f));
+                            }
 
-        lg.setColour (vensa::palette::lensFloor);
-        lg.fillEllipse (289.0f, 201.0f, 90.0f, 90.0f);
+                            lg.setColour (vensa::palette::lensFloor);
+                            lg.fillEllipse (289.0f, 201.0f, 90.0f, 90.0f);
 
-        kelva_ui::drawLensRim (lg, bypassed ? 0.0f : fan);
+                            kelva_ui::drawLensRim (lg, bypassed ? 0.0f : fan);
 
-        const juce::Graphics::ScopedSaveState saved (lg);
-        enterLens (lg);
-        lg.setOpacity (bypassed ? 0.8f : 1.0f);
-        refraction.drawLens (lg);
-    });
+                            const juce::Graphics::ScopedSaveState saved (lg);
+                            enterLens (lg);
+                            lg.setOpacity (bypassed ? 0.8f : 1.0f);
+                            refraction.drawLens (lg);
+                        });
 
     if (! bypassed && fan > 0.0f)
     {
@@ -190,11 +184,12 @@ void KelvaPanel::paintBendSection (juce::Graphics& g, float offset) const
         refraction.paintLensGlints (g, fan, plainValue (ParameterIds::tilt), plainValue (ParameterIds::spread), beta);
     }
 
-    bendArcLayer.draw (g, { 266.0f, 182.0f, 62.0f, 128.0f }, layerKey (n, amount > 0.0f), [&] (juce::Graphics& lg)
-    {
-        kelva_ui::drawBendArc (lg, bendSweep, handleAngle, amount, bendTrackWidth, bendCentreAngle);
-        kelva_ui::drawBendHandle (lg, tallCapsuleImage, handleAngle);
-    });
+    bendArcLayer.draw (g, { 266.0f, 182.0f, 62.0f, 128.0f }, layerKey (n, amount > 0.0f),
+                       [&] (juce::Graphics& lg)
+                       {
+                           kelva_ui::drawBendArc (lg, bendSweep, handleAngle, amount, bendTrackWidth, bendCentreAngle);
+                           kelva_ui::drawBendHandle (lg, tallCapsuleImage, handleAngle);
+                       });
 
     const auto a = unitClamp (amount);
     bendLabelLayer.draw (g, { 302.0f, 230.0f, 64.0f, 32.0f }, layerKey (a, false),
@@ -259,13 +254,14 @@ void KelvaPanel::paintBendReadout (juce::Graphics& g, const juce::String& readou
         glass.addRoundedRectangle (311.7f, 306.7f, 44.6f, 16.6f, 8.3f);
         g.reduceClipRegion (glass);
 
-        g.setGradientFill (juce::ColourGradient (active ? vensa::palette::bendScreenActive : vensa::palette::bendScreenIdle,
-                                                 334.0f, 316.0f, vensa::palette::bendScreenEdge, 309.0f, 304.0f, true));
+        g.setGradientFill (
+            juce::ColourGradient (active ? vensa::palette::bendScreenActive : vensa::palette::bendScreenIdle, 334.0f,
+                                  316.0f, vensa::palette::bendScreenEdge, 309.0f, 304.0f, true));
         g.fillRect (bezel);
 
         juce::GlyphArrangement glyphs;
-        glyphs.addFittedText (getPanelFont (9.5f).withExtraKerningFactor (0.035f), readout,
-                              314.0f, 307.0f, 40.0f, 16.0f, juce::Justification::centred, 1, 0.0f);
+        glyphs.addFittedText (getPanelFont (9.5f).withExtraKerningFactor (0.035f), readout, 314.0f, 307.0f, 40.0f,
+                              16.0f, juce::Justification::centred, 1, 0.0f);
         juce::Path text;
         glyphs.createPath (text);
 

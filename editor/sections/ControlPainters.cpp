@@ -28,7 +28,6 @@ namespace
     constexpr float cutoffArcRadius = 45.4706764f;
     const juce::Rectangle<float> cutoffFrameArea { 25.3599243f, 189.3599243f, 113.2801514f, 113.2801514f };
 
-
     juce::PathStrokeType glowStroke (float width)
     {
         return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
@@ -68,8 +67,8 @@ namespace
                           juce::Justification justification, const juce::Font& font, juce::Colour lit, juce::Colour dim)
     {
         juce::GlyphArrangement glyphs;
-        glyphs.addFittedText (font.withHeight (10.0f), text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                              justification, 1, 1.0f);
+        glyphs.addFittedText (font.withHeight (10.0f), text, area.getX(), area.getY(), area.getWidth(),
+                              area.getHeight(), justification, 1, 1.0f);
 
         juce::Path path;
         glyphs.createPath (path);
@@ -114,8 +113,9 @@ void KelvaPanel::drawKnob (juce::Graphics& g, const juce::String& parameterId, j
 {
     const auto n = kelva_ui::paintableProportion (normalisedValue (parameterId));
 
-    (gainStyle ? gainKnobLook : knobLook).drawRotarySlider (g, b.getX(), b.getY(), b.getWidth(), b.getHeight(), n,
-                                                            knobStartAngle, knobEndAngle, knobSlider);
+    (gainStyle ? gainKnobLook : knobLook)
+        .drawRotarySlider (g, b.getX(), b.getY(), b.getWidth(), b.getHeight(), n, knobStartAngle, knobEndAngle,
+                           knobSlider);
 
     if (n > 0.0001f)
     {
@@ -158,7 +158,8 @@ void KelvaPanel::drawCutoffKnob (juce::Graphics& g) const
     }
 
     juce::Path arc;
-    arc.addCentredArc (cutoffCentreX, cutoffCentreY, cutoffArcRadius, cutoffArcRadius, 0.0f, cutoffStartAngle, angle, true);
+    arc.addCentredArc (cutoffCentreX, cutoffCentreY, cutoffArcRadius, cutoffArcRadius, 0.0f, cutoffStartAngle, angle,
+                       true);
     strokeValueLine (g, arc, accentColour);
 
     drawLabelText (g, "CUTOFF", { 20.0f, 292.0f, 124.0f, 10.0f }, 10.0f, mutedColour, juce::Justification::centred);
@@ -210,9 +211,9 @@ void kelva_ui::drawKnobShadow (juce::Graphics& g, juce::Point<float> centre, flo
 }
 
 void kelva_ui::drawTwoWaySwitch (juce::Graphics& g, juce::Rectangle<int> bounds, const juce::Drawable& lever,
-                       const juce::Image& leverCap, float leftAmount, bool leftSelected,
-                       const juce::String& leftCaption, const juce::String& rightCaption,
-                       const juce::Font& captionFont, juce::Colour litColour, juce::Colour dimColour)
+                                 const juce::Image& leverCap, float leftAmount, bool leftSelected,
+                                 const juce::String& leftCaption, const juce::String& rightCaption,
+                                 const juce::Font& captionFont, juce::Colour litColour, juce::Colour dimColour)
 {
     const auto b = bounds.toFloat();
 
@@ -232,8 +233,8 @@ void kelva_ui::drawTwoWaySwitch (juce::Graphics& g, juce::Rectangle<int> bounds,
     {
         const auto e = 0.28f * (float) n * u;
         g.fillRoundedRectangle (cap.getX() + 0.2f * u - e, cap.getY() + 0.75f * u - e,
-                                juce::jmax (cap.getWidth() + 2.0f * e, 0.0f), juce::jmax (cap.getHeight() + 2.0f * e, 0.0f),
-                                5.7f * u);
+                                juce::jmax (cap.getWidth() + 2.0f * e, 0.0f),
+                                juce::jmax (cap.getHeight() + 2.0f * e, 0.0f), 5.7f * u);
     }
 
     lever.drawWithin (g, { sx + shift, sy, sw, sh }, juce::RectanglePlacement::stretchToFit, 1.0f);
@@ -262,9 +263,9 @@ void kelva_ui::strokeNeonPath (juce::Graphics& g, const juce::Path& path, juce::
     const auto white = juce::Colours::white;
 
     const std::pair<float, juce::Colour> layers[] = {
-        { 5.2f,  c.withAlpha (0.045f) },
-        { 3.5f,  c.withAlpha (0.095f) },
-        { 2.1f,  c.interpolatedWith (white, 0.18f).withAlpha (0.24f) },
+        { 5.2f, c.withAlpha (0.045f) },
+        { 3.5f, c.withAlpha (0.095f) },
+        { 2.1f, c.interpolatedWith (white, 0.18f).withAlpha (0.24f) },
         { 1.05f, c.withAlpha (0.95f) },
         { 0.65f, c.interpolatedWith (white, 0.8f) },
         { 0.28f, white },
@@ -348,19 +349,19 @@ void kelva_ui::drawInsetShadow (juce::Graphics& g, juce::Rectangle<float> r, flo
     const auto black = juce::Colours::black;
     const auto clear = juce::Colours::transparentBlack;
 
-    juce::ColourGradient top (black.withAlpha (0.9f), r.getX(), r.getY() + 0.8f * d, clear, r.getX(), r.getY() + 8.0f * d,
-                              false);
+    juce::ColourGradient top (black.withAlpha (0.9f), r.getX(), r.getY() + 0.8f * d, clear, r.getX(),
+                              r.getY() + 8.0f * d, false);
     top.addColour (0.18, black.withAlpha (0.72f));
     top.addColour (0.55, black.withAlpha (0.24f));
     g.setGradientFill (top);
     g.fillRect (juce::Rectangle<float> (r.getX(), r.getY(), r.getWidth(), 8.0f * d));
 
-    g.setGradientFill ({ black.withAlpha (0.48f), r.getX() + 0.7f * d, r.getY(), clear, r.getX() + 4.0f * d, r.getY(),
-                         false });
+    g.setGradientFill (
+        { black.withAlpha (0.48f), r.getX() + 0.7f * d, r.getY(), clear, r.getX() + 4.0f * d, r.getY(), false });
     g.fillRect (juce::Rectangle<float> (r.getX(), r.getY(), 4.0f * d, r.getHeight()));
 
-    g.setGradientFill ({ black.withAlpha (0.4f), r.getRight() - 0.7f * d, r.getY(), clear, r.getRight() - 4.0f * d,
-                         r.getY(), false });
+    g.setGradientFill (
+        { black.withAlpha (0.4f), r.getRight() - 0.7f * d, r.getY(), clear, r.getRight() - 4.0f * d, r.getY(), false });
     g.fillRect (juce::Rectangle<float> (r.getRight() - 4.0f * d, r.getY(), 4.0f * d, r.getHeight()));
 }
 
@@ -374,8 +375,8 @@ void kelva_ui::drawBevelOutline (juce::Graphics& g, juce::Rectangle<float> r, fl
                                      juce::jmax (r.getHeight() - 1.0f, 0.0f) };
     const auto k = juce::jmax (corner - 0.2f, 0.1f);
 
-    juce::ColourGradient edge (juce::Colours::black.withAlpha (0.88f), r.getX(), r.getY(), c.withAlpha (0.35f), r.getX(),
-                               r.getBottom(), false);
+    juce::ColourGradient edge (juce::Colours::black.withAlpha (0.88f), r.getX(), r.getY(), c.withAlpha (0.35f),
+                               r.getX(), r.getBottom(), false);
     edge.addColour (0.35, c.withAlpha (0.35f));
     g.setGradientFill (edge);
     g.drawRoundedRectangle (q, k, 1.0f);
@@ -393,8 +394,8 @@ void kelva_ui::drawRimHighlight (juce::Graphics& g, juce::Rectangle<float> q, fl
     const auto white = juce::Colours::white;
     const auto x = q.getX() + q.getWidth() / 2.0f;
 
-    juce::ColourGradient rim (white.withAlpha (0.0f), x, q.getBottom() - 0.85f * k, white.withAlpha (a), x, q.getBottom(),
-                              false);
+    juce::ColourGradient rim (white.withAlpha (0.0f), x, q.getBottom() - 0.85f * k, white.withAlpha (a), x,
+                              q.getBottom(), false);
     rim.addColour (0.35, white.withAlpha (0.12f * a));
     rim.addColour (0.7, white.withAlpha (0.55f * a));
     g.setGradientFill (rim);

@@ -6,7 +6,7 @@
 struct CurveTrail
 {
     juce::Path path;
-    double time = -10.0;    // the panel's animation clock when it was taken; -10 means none
+    double time = -10.0;   // the panel's animation clock when it was taken; -10 means none
 
     /** The coverage of its two strokes (3.3 and 0.7 wide) at device
         resolution, which a trail keeps while it fades: made for the trail of

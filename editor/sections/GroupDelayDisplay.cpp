@@ -14,10 +14,7 @@ namespace
     constexpr float screenCorner = 5.0f;
     constexpr float rulerTop = 419.7f;
 
-    float finiteOrZero (float v) noexcept
-    {
-        return std::isfinite (v) ? v : 0.0f;
-    }
+    float finiteOrZero (float v) noexcept { return std::isfinite (v) ? v : 0.0f; }
 
     float rulerX (double frequencyHz) noexcept
     {
@@ -75,7 +72,8 @@ void KelvaPanel::paintGroupDelayDisplay (juce::Graphics& g)
     const auto live = ! isBypassed();
     const auto f = std::isfinite (strikeFlash) ? juce::jlimit (0.0f, 1.0f, strikeFlash) : 0.0f;
 
-    layers[0].draw (g, gdd::screenLayerArea, live ? 1u : 2u, [this] (juce::Graphics& lg) { drawGroupDelayBackground (lg); });
+    layers[0].draw (g, gdd::screenLayerArea, live ? 1u : 2u,
+                    [this] (juce::Graphics& lg) { drawGroupDelayBackground (lg); });
 
     if (f > 0.01f)
     {
@@ -126,20 +124,22 @@ void KelvaPanel::paintGroupDelayDisplay (juce::Graphics& g)
 
     const auto text = gdd::readoutText (peak);
 
-    layers[3].draw (g, gdd::readoutLayerArea, CachedLayer::textKey (text, live), [this, &text] (juce::Graphics& lg)
-    {
-        const auto& a = gdd::screenArea;
-        drawScreenText (lg, text, { a.getRight() - 52.0f, a.getY() + 5.0f, 45.0f, 9.0f }, 6.5f,
-                        juce::Justification::centredRight, 1.0f);
-    });
+    layers[3].draw (g, gdd::readoutLayerArea, CachedLayer::textKey (text, live),
+                    [this, &text] (juce::Graphics& lg)
+                    {
+                        const auto& a = gdd::screenArea;
+                        drawScreenText (lg, text, { a.getRight() - 52.0f, a.getY() + 5.0f, 45.0f, 9.0f }, 6.5f,
+                                        juce::Justification::centredRight, 1.0f);
+                    });
 
-    layers[1].draw (g, gdd::screenLayerArea, 1u, [] (juce::Graphics& lg)
-    {
-        const auto& a = gdd::screenArea;
-        vensa::drawSlatPlate (lg, a, screenCorner);
-        kelva_ui::drawInsetShadow (lg, a, screenCorner, 1.0f);
-        kelva_ui::drawBevelOutline (lg, a, screenCorner, vensa::palette::bezelOutline);
-    });
+    layers[1].draw (g, gdd::screenLayerArea, 1u,
+                    [] (juce::Graphics& lg)
+                    {
+                        const auto& a = gdd::screenArea;
+                        vensa::drawSlatPlate (lg, a, screenCorner);
+                        kelva_ui::drawInsetShadow (lg, a, screenCorner, 1.0f);
+                        kelva_ui::drawBevelOutline (lg, a, screenCorner, vensa::palette::bezelOutline);
+                    });
 
     layers[2].draw (g, gdd::rulerLayerArea, 1u, [this] (juce::Graphics& lg) { drawFrequencyRuler (lg); });
 }
@@ -158,8 +158,8 @@ void KelvaPanel::drawGroupDelayBackground (juce::Graphics& g) const
                                    juce::jmax (a.getHeight() - 2.0f, 0.0f), 4.0f);
         g.reduceClipRegion (glass);
 
-        juce::ColourGradient glow (vensa::palette::screenGlowCentre, 73.5f, 391.0f, vensa::palette::screenGlowEdge, a.getX(), a.getY(),
-                                   true);
+        juce::ColourGradient glow (vensa::palette::screenGlowCentre, 73.5f, 391.0f, vensa::palette::screenGlowEdge,
+                                   a.getX(), a.getY(), true);
         glow.addColour (0.55, vensa::palette::screenGlowMiddle);
         g.setGradientFill (glow);
         g.fillRect (a);
@@ -184,7 +184,11 @@ void KelvaPanel::drawGroupDelayBackground (juce::Graphics& g) const
     g.setColour (mutedColour.withAlpha (0.35f));
     g.drawLine (gdd::curveLeft, gdd::zeroLineY, gdd::curveRight, gdd::zeroLineY, 0.6f);
 
-    const struct { const char* text; float y; } labels[] = {
+    const struct
+    {
+        const char* text;
+        float y;
+    } labels[] = {
         { "+125", gdd::zeroLineY - gdd::halfHeight - 3.0f },
         { "0", gdd::zeroLineY - 3.0f },
         { "-125", gdd::zeroLineY + gdd::halfHeight - 3.0f },
@@ -197,9 +201,13 @@ void KelvaPanel::drawGroupDelayBackground (juce::Graphics& g) const
 
 void KelvaPanel::drawFrequencyRuler (juce::Graphics& g) const
 {
-    const struct { double hz; const char* label; } ticks[] = {
-        { 20.0, "20Hz" }, { 50.0, nullptr }, { 100.0, nullptr }, { 200.0, "200" }, { 500.0, nullptr },
-        { 1000.0, nullptr }, { 2000.0, "2k" }, { 5000.0, nullptr }, { 10000.0, nullptr }, { 20000.0, "20k" },
+    const struct
+    {
+        double hz;
+        const char* label;
+    } ticks[] = {
+        { 20.0, "20Hz" },    { 50.0, nullptr }, { 100.0, nullptr },  { 200.0, "200" },     { 500.0, nullptr },
+        { 1000.0, nullptr }, { 2000.0, "2k" },  { 5000.0, nullptr }, { 10000.0, nullptr }, { 20000.0, "20k" },
     };
 
     for (const auto& tick : ticks)
@@ -227,8 +235,8 @@ void KelvaPanel::drawFrequencyRuler (juce::Graphics& g) const
     }
 }
 
-void KelvaPanel::drawScreenText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r, float fontHeight,
-                                 juce::Justification justification, float alpha) const
+void KelvaPanel::drawScreenText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r,
+                                 float fontHeight, juce::Justification justification, float alpha) const
 {
     juce::GlyphArrangement glyphs;
     glyphs.addFittedText (getPanelFont (fontHeight), text, r.getX(), r.getY(), r.getWidth(), r.getHeight(),

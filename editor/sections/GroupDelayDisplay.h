@@ -12,14 +12,14 @@
 namespace group_delay_display
 {
     const juce::Rectangle<float> screenArea { 18.0f, 369.0f, 111.0f, 49.0f };
-    const juce::Rectangle<float> screenLayerArea { 15.0f, 366.0f, 117.0f, 55.0f };     // background and bezel
+    const juce::Rectangle<float> screenLayerArea { 15.0f, 366.0f, 117.0f, 55.0f };   // background and bezel
     const juce::Rectangle<float> rulerLayerArea { 20.0f, 417.0f, 115.0f, 19.0f };
     const juce::Rectangle<float> readoutLayerArea { 74.0f, 371.0f, 51.0f, 15.0f };
 
-    constexpr float curveLeft = 38.0f;      // 20 Hz
-    constexpr float curveRight = 122.0f;    // 20 kHz
+    constexpr float curveLeft = 38.0f;     // 20 Hz
+    constexpr float curveRight = 122.0f;   // 20 kHz
     constexpr float zeroLineY = 399.5f;
-    constexpr float halfHeight = 12.5f;     // zero line to +-125 ms
+    constexpr float halfHeight = 12.5f;   // zero line to +-125 ms
 
     /** The height of a delay in ms: sign(d) ln(4|d| + 1) / ln 501, limited to
         +-1, times the half height above the zero line. A delay that is not

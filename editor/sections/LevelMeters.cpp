@@ -18,7 +18,6 @@ namespace
 
     constexpr float peakFloor = 0.001f;
 
-
     /** Thresholds, top edges and warm flags, made once. The thresholds are
         floats like the levels they are compared with, so that the timer's
         floor of 0.001 still lights the bottom segment. */
@@ -45,15 +44,12 @@ namespace
         return g;
     }
 
-    size_t segmentIndex (int i) noexcept
-    {
-        return (size_t) std::clamp (i, 0, level_meters::numSegments - 1);
-    }
+    size_t segmentIndex (int i) noexcept { return (size_t) std::clamp (i, 0, level_meters::numSegments - 1); }
 
     juce::AffineTransform frameTransform (juce::Rectangle<float> r) noexcept
     {
         return juce::AffineTransform::scale (r.getWidth() / frameWidth, r.getHeight() / frameHeight)
-                   .translated (r.getX() + r.getWidth() / 2.0f, r.getY());
+            .translated (r.getX() + r.getWidth() / 2.0f, r.getY());
     }
 
     void drawUnlitSegment (juce::Graphics& g, float x, float y, bool warm)
@@ -89,17 +85,15 @@ namespace
 
 namespace level_meters
 {
-    float segmentThreshold (int i) noexcept    { return grid().threshold[segmentIndex (i)]; }
-    float segmentTop (int i) noexcept          { return grid().top[segmentIndex (i)]; }
+    float segmentThreshold (int i) noexcept { return grid().threshold[segmentIndex (i)]; }
+    float segmentTop (int i) noexcept { return grid().top[segmentIndex (i)]; }
 
-    float scaleY (float dB) noexcept
-    {
-        return (1.0f - juce::jlimit (0.0f, 1.0f, (dB + 60.0f) / 60.0f)) * 54.4f + 2.8f;
-    }
+    float scaleY (float dB) noexcept { return (1.0f - juce::jlimit (0.0f, 1.0f, (dB + 60.0f) / 60.0f)) * 54.4f + 2.8f; }
 }
 
 //==============================================================================
-void kelva_ui::drawMeterHousingAndScale (juce::Graphics& g, juce::Rectangle<float> r, bool scaleOnRight, const juce::Font& font)
+void kelva_ui::drawMeterHousingAndScale (juce::Graphics& g, juce::Rectangle<float> r, bool scaleOnRight,
+                                         const juce::Font& font)
 {
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (frameTransform (r));
@@ -151,7 +145,7 @@ void kelva_ui::drawMeterHousingAndScale (juce::Graphics& g, juce::Rectangle<floa
 }
 
 void kelva_ui::drawMeterLeds (juce::Graphics& g, juce::Rectangle<float> r, const std::array<MeterState, 2>& m,
-                    juce::Colour c, int mode)
+                              juce::Colour c, int mode)
 {
     const auto& segments = grid();
 

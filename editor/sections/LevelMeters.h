@@ -31,11 +31,11 @@ namespace level_meters
 
 namespace kelva_ui
 {
-/** The meter housing, scale marks and labels, "dBFS" and the unlit clip LED. */
-void drawMeterHousingAndScale (juce::Graphics&, juce::Rectangle<float> meter, bool scaleOnRight, const juce::Font&);
+    /** The meter housing, scale marks and labels, "dBFS" and the unlit clip LED. */
+    void drawMeterHousingAndScale (juce::Graphics&, juce::Rectangle<float> meter, bool scaleOnRight, const juce::Font&);
 
-/** The meter's segments: mode 1 the lit ones, peak markers and clip LED;
+    /** The meter's segments: mode 1 the lit ones, peak markers and clip LED;
     mode 0 the unlit ones; any other mode both. */
-void drawMeterLeds (juce::Graphics&, juce::Rectangle<float> meter, const std::array<MeterState, 2>& channels,
-                    juce::Colour meterColour, int mode);
+    void drawMeterLeds (juce::Graphics&, juce::Rectangle<float> meter, const std::array<MeterState, 2>& channels,
+                        juce::Colour meterColour, int mode);
 }

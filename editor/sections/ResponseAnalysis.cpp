@@ -24,22 +24,21 @@ namespace
 
     std::complex<double> multiply (std::complex<double> x, std::complex<double> y) noexcept
     {
-        return { x.real() * y.real() - x.imag() * y.imag(),
-                 x.real() * y.imag() + x.imag() * y.real() };
+        return { x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real() };
     }
 }
 
 //==============================================================================
-RefractionBand kelva_ui::computeRefractionBand (float cutoff, float spread, float tilt,
-                                      float sampleRate, float shimmerOffset) noexcept
+RefractionBand kelva_ui::computeRefractionBand (float cutoff, float spread, float tilt, float sampleRate,
+                                                float shimmerOffset) noexcept
 {
-    const auto band = RefractionChain::bandEdges ((double) sampleRate, (double) cutoff, (double) spread,
-                                                  (double) tilt, (double) shimmerOffset);
+    const auto band = RefractionChain::bandEdges ((double) sampleRate, (double) cutoff, (double) spread, (double) tilt,
+                                                  (double) shimmerOffset);
     return { (float) band.lo, (float) band.hi };
 }
 
-std::complex<double> kelva_ui::evaluateFilterResponse (double frequency, double sampleRate, double cutoff,
-                                             double res, double mode, double slope) noexcept
+std::complex<double> kelva_ui::evaluateFilterResponse (double frequency, double sampleRate, double cutoff, double res,
+                                                       double mode, double slope) noexcept
 {
     // The engine's own stage tuning gives g = tan (pi fc / sr) with its cutoff limits.
     SvfStage stage;
@@ -53,9 +52,9 @@ std::complex<double> kelva_ui::evaluateFilterResponse (double frequency, double 
     const double k = std::max (stage.k, 0.001);
     const std::complex<double> denominator { 1.0 - w * w, k * w };
 
-    const std::complex<double> numerator = mode <= 0.5
-        ? std::complex<double> { 1.0 - 2.0 * mode, 2.0 * mode * w }
-        : std::complex<double> { -(2.0 * mode - 1.0) * w * w, (2.0 - 2.0 * mode) * w };
+    const std::complex<double> numerator =
+        mode <= 0.5 ? std::complex<double> { 1.0 - 2.0 * mode, 2.0 * mode * w }
+                    : std::complex<double> { -(2.0 * mode - 1.0) * w * w, (2.0 - 2.0 * mode) * w };
 
     const auto h = divide (numerator, denominator);
     return slope > 0.5 ? multiply (h, h) : h;
@@ -144,8 +143,7 @@ std::complex<double> ResponseAnalysis::allpassResponse (double frequency) const 
 
     for (size_t k = 0; k < a1.size(); ++k)
     {
-        const std::complex<double> numerator { a2[k] + a1[k] * z.real() + z2.real(),
-                                               a1[k] * z.imag() + z2.imag() };
+        const std::complex<double> numerator { a2[k] + a1[k] * z.real() + z2.real(), a1[k] * z.imag() + z2.imag() };
         const std::complex<double> denominator { 1.0 + a1[k] * z.real() + a2[k] * z2.real(),
                                                  a1[k] * z.imag() + a2[k] * z2.imag() };
         product = multiply (product, divide (numerator, denominator));

@@ -13,20 +13,20 @@ struct RefractionBand
 
 namespace kelva_ui
 {
-/** The band for the plain cutoff (Hz), spread (octaves) and tilt values at the
+    /** The band for the plain cutoff (Hz), spread (octaves) and tilt values at the
     display sample rate, moved by the shimmer offset in octaves (pass 0 while the
     shimmer is off). It comes from the engine's own band rules.
 */
-RefractionBand computeRefractionBand (float cutoff, float spread, float tilt,
-                                      float sampleRate, float shimmerOffset) noexcept;
+    RefractionBand computeRefractionBand (float cutoff, float spread, float tilt, float sampleRate,
+                                          float shimmerOffset) noexcept;
 
-/** The settled, linear response of the two filter stages at a frequency in Hz for
+    /** The settled, linear response of the two filter stages at a frequency in Hz for
     the plain cutoff (Hz), res, mode (0 low-pass .. 0.5 band-pass .. 1 high-pass)
     and slope (above 0.5: 24 dB) values. Frequencies above 0.49 sampleRate read the
     response there.
 */
-std::complex<double> evaluateFilterResponse (double frequency, double sampleRate, double cutoff,
-                                             double res, double mode, double slope) noexcept;
+    std::complex<double> evaluateFilterResponse (double frequency, double sampleRate, double cutoff, double res,
+                                                 double mode, double slope) noexcept;
 }
 
 //==============================================================================
@@ -61,7 +61,7 @@ struct ResponseAnalysis
     float bandLo = 0.0f;
     float bandHi = 0.0f;
 
-    std::array<float, numPoints> frequencies {};      // 20 * 1000^(i / 95) Hz
+    std::array<float, numPoints> frequencies {};   // 20 * 1000^(i / 95) Hz
     std::array<float, numPoints> groupDelayMs {};
     std::array<double, numSections> a1 {};
     std::array<double, numSections> a2 {};

@@ -29,18 +29,24 @@ namespace
         return 20.0 * std::log10 (magnitude > 0.00001 ? magnitude : 0.00001);
     }
 
-    float finiteOr (float value, float fallback) noexcept
-    {
-        return std::isfinite (value) ? value : fallback;
-    }
+    float finiteOr (float value, float fallback) noexcept { return std::isfinite (value) ? value : fallback; }
 
-    enum class ModeKind { low, band, high, morph };
+    enum class ModeKind
+    {
+        low,
+        band,
+        high,
+        morph
+    };
 
     ModeKind modeKind (float mode) noexcept
     {
-        if (mode == 0.0f)  return ModeKind::low;
-        if (mode == 0.5f)  return ModeKind::band;
-        if (mode == 1.0f)  return ModeKind::high;
+        if (mode == 0.0f)
+            return ModeKind::low;
+        if (mode == 0.5f)
+            return ModeKind::band;
+        if (mode == 1.0f)
+            return ModeKind::high;
         return ModeKind::morph;
     }
 
@@ -50,7 +56,10 @@ namespace
 
     // The curve's strokes, widest first: four glow strokes (width, alpha), then
     // the line and its core. Plain stroke types: mitered joints, butt ends.
-    constexpr std::pair<float, float> curveGlowStrokes[] { { 8.0f, 0.035f }, { 5.0f, 0.09f }, { 2.8f, 0.19f }, { 1.3f, 0.65f } };
+    constexpr std::pair<float, float> curveGlowStrokes[] { { 8.0f, 0.035f },
+                                                           { 5.0f, 0.09f },
+                                                           { 2.8f, 0.19f },
+                                                           { 1.3f, 0.65f } };
     constexpr float curveLineWidth = 0.8f, curveCoreWidth = 0.3f;
 
     // The glow image: the plot area at half resolution.
@@ -58,7 +67,8 @@ namespace
     const StripFiller::Mapping glowMapping { glowTransform.mat00, { glowTransform.mat02, glowTransform.mat12 }, {} };
 
     /** image made (or cleared, when it has the size and format already) to cover device. */
-    void prepareDeviceImage (juce::Image& image, juce::Rectangle<int> device, juce::Image::PixelFormat format = juce::Image::ARGB)
+    void prepareDeviceImage (juce::Image& image, juce::Rectangle<int> device,
+                             juce::Image::PixelFormat format = juce::Image::ARGB)
     {
         const auto w = juce::jmax (1, device.getWidth()), h = juce::jmax (1, device.getHeight());
 
@@ -115,15 +125,9 @@ namespace response_display
         return words[(int) modeKind (mode)];
     }
 
-    juce::String resonanceText (float res)
-    {
-        return "RES " + juce::String (res, 2);
-    }
+    juce::String resonanceText (float res) { return "RES " + juce::String (res, 2); }
 
-    juce::String driveText (float drive)
-    {
-        return "DRIVE " + juce::String (drive * 100.0f, 0) + "%";
-    }
+    juce::String driveText (float drive) { return "DRIVE " + juce::String (drive * 100.0f, 0) + "%"; }
 
     juce::String bendText (float fan)
     {
@@ -145,7 +149,8 @@ namespace response_display
         float sum = 0.0f;
         for (int i = 0; i < taps; ++i)
         {
-            weights[i] = (float) std::exp (-1.0 / (double) (1.8f * 1.8f * 2.0f) * (double) ((i - centre) * (i - centre)));
+            weights[i] =
+                (float) std::exp (-1.0 / (double) (1.8f * 1.8f * 2.0f) * (double) ((i - centre) * (i - centre)));
             sum += weights[i];
         }
 
@@ -225,13 +230,14 @@ void KelvaPanel::beginPlot (juce::Graphics& g)
     prepareDeviceImage (plotLayer, plot.device);
     plotGraphics.emplace (plotLayer);
     plotGraphics->addTransform (CachedLayer::renderTransform ({}, plot.pixelScale, plot.device));
-    plotBaseLayer.draw (*plotGraphics, plotArea, 1, [this] (juce::Graphics& base)
-    {
-        paintBackground (base);
-        drawResponseFrame (base, responseFrame);
-        base.reduceClipRegion (plotClip);
-        drawPlotBackground (base);
-    });
+    plotBaseLayer.draw (*plotGraphics, plotArea, 1,
+                        [this] (juce::Graphics& base)
+                        {
+                            paintBackground (base);
+                            drawResponseFrame (base, responseFrame);
+                            base.reduceClipRegion (plotClip);
+                            drawPlotBackground (base);
+                        });
 }
 
 void KelvaPanel::startPlotInBackground (juce::Graphics& g)
@@ -240,7 +246,8 @@ void KelvaPanel::startPlotInBackground (juce::Graphics& g)
     g.reduceClipRegion (plotClip);
 
     // Painted onto g itself, the plot must wait for its turn among the steps.
-    if (referenceFills || g.isClipEmpty() || ! CachedLayer::isUsableScale (g.getInternalContext().getPhysicalPixelScaleFactor()))
+    if (referenceFills || g.isClipEmpty()
+        || ! CachedLayer::isUsableScale (g.getInternalContext().getPhysicalPixelScaleFactor()))
         return;
 
     beginPlot (g);
@@ -343,8 +350,9 @@ void KelvaPanel::traceResponseCurve (bool live, double mix, bool bendOn, PlotCol
 
         if (live)
         {
-            const auto t = gain * ((1.0 - mix) + mix * evaluateFilterResponse ((double) f, sr)
-                                                       * analysis.allpassResponse ((double) f));
+            const auto t =
+                gain
+                * ((1.0 - mix) + mix * evaluateFilterResponse ((double) f, sr) * analysis.allpassResponse ((double) f));
             y = kelva_ui::responseDecibelsToY (levelInDecibels (std::abs (t)));
         }
 
@@ -381,8 +389,8 @@ void KelvaPanel::findShimmerEdges (const PlotColumns& curveY, const PlotColumns&
         const auto fi = (float) i;
         const auto theta = phase + 0.032f * fi + 0.7f * tilt;
         const auto half = w * (0.32f * std::sin (theta) + 1.9f + 0.15f * std::sin (0.075f * fi - 0.6f * phase));
-        const auto centre = curveY[(size_t) i]
-                            + w * (0.13f * std::sin (phase + 0.061f * fi) + 0.35f * std::sin (0.73f * theta));
+        const auto centre =
+            curveY[(size_t) i] + w * (0.13f * std::sin (phase + 0.061f * fi) + 0.35f * std::sin (0.73f * theta));
 
         float q[numShimmerBands];
         float sum = 0.0f;
@@ -452,8 +460,9 @@ void KelvaPanel::paintShimmerStrips (juce::Graphics& pg, float intensity)
         for (int j = 0; j < 5; ++j)
         {
             const auto s = 1.0f - (float) std::abs (j - 2) / 2.5f;
-            const auto colour = shimmerBandColours[(size_t) k].interpolatedWith (juce::Colours::white, 0.22f * s)
-                                                             .withAlpha (intensity * (0.3f + 0.43f * s));
+            const auto colour = shimmerBandColours[(size_t) k]
+                                    .interpolatedWith (juce::Colours::white, 0.22f * s)
+                                    .withAlpha (intensity * (0.3f + 0.43f * s));
 
             if (colour.isTransparent())
                 continue;
@@ -490,8 +499,8 @@ void KelvaPanel::paintShimmerStrips (juce::Graphics& pg, float intensity)
     // Split through the middle of the strips' rows on the plot.
     top = juce::jmax (top, plotTop);
     bottom = juce::jmin (bottom, plotBottom);
-    const auto middle = juce::jlimit (0, pixels.height, juce::roundToInt (0.5f * plot.pixelScale * (top + bottom))
-                                                            - plot.device.getY());
+    const auto middle = juce::jlimit (0, pixels.height,
+                                      juce::roundToInt (0.5f * plot.pixelScale * (top + bottom)) - plot.device.getY());
     strips = { &pixels, { plot.pixelScale, {}, plot.device.getPosition() }, { middle, pixels.height } };
     stripWorker.start();
     fillStrips (stripFiller, { 0, middle });
@@ -501,8 +510,8 @@ void KelvaPanel::paintShimmerStrips (juce::Graphics& pg, float intensity)
 void KelvaPanel::fillStrips (StripFiller& filler, juce::Range<int> rows)
 {
     for (const auto& strip : stripBatch)
-        filler.fill (*strips.pixels, strips.mapping, plotLeft, strip.lower.data(), strip.upper.data(), numColumns, strip.colour,
-                     rows);
+        filler.fill (*strips.pixels, strips.mapping, plotLeft, strip.lower.data(), strip.upper.data(), numColumns,
+                     strip.colour, rows);
 }
 
 void KelvaPanel::paintPlotOverlay (juce::Graphics& pg)
@@ -548,7 +557,7 @@ void KelvaPanel::paintPlotOverlay (juce::Graphics& pg)
     wedge.lineTo (140.0f, 127.0f);
     wedge.closeSubPath();
     pg.setGradientFill (juce::ColourGradient (vensa::palette::plotWedge.withAlpha (0.028f), 182.0f, 72.0f,
-                                             juce::Colours::transparentWhite, 204.0f, 127.0f, false));
+                                              juce::Colours::transparentWhite, 204.0f, 127.0f, false));
     pg.fillPath (wedge);
 
     // The cutoff marker at the filter's own level there.
@@ -559,7 +568,8 @@ void KelvaPanel::paintPlotOverlay (juce::Graphics& pg)
         pg.setColour (textColour.withAlpha (0.22f));
         pg.drawLine (xc, plotTop, xc, plotBottom, 0.4f);
 
-        const auto yc = kelva_ui::responseDecibelsToY (levelInDecibels (std::abs (evaluateFilterResponse ((double) cutoff, plotSampleRate()))));
+        const auto yc = kelva_ui::responseDecibelsToY (
+            levelInDecibels (std::abs (evaluateFilterResponse ((double) cutoff, plotSampleRate()))));
         pg.setColour (valueColour);
         pg.fillEllipse (xc - 1.1f, yc - 1.1f, 2.2f, 2.2f);
     }
@@ -617,8 +627,8 @@ void KelvaPanel::paintResponseHeader (juce::Graphics& g) const
 
     // Header and status.
     drawLabelText (g, "RESPONSE", { 20.0f, 53.0f, 65.0f, 12.0f }, 8.5f, mutedColour, juce::Justification::centredLeft);
-    drawLabelText (g, filterText (mode, plainValue (ParameterIds::slope)), { 85.0f, 53.0f, 195.0f, 12.0f }, 8.5f, accentColour,
-                   juce::Justification::centredLeft);
+    drawLabelText (g, filterText (mode, plainValue (ParameterIds::slope)), { 85.0f, 53.0f, 195.0f, 12.0f }, 8.5f,
+                   accentColour, juce::Justification::centredLeft);
 
     const auto statusColour = live ? vensa::palette::ledGreen : mutedColour;
     g.setColour (statusColour);
@@ -634,8 +644,10 @@ void KelvaPanel::paintPlotMarks (juce::Graphics& g) const
     // Corner marks.
     {
         juce::Path corners;
-        const float marks[4][6] { { 24, 72, 20, 72, 20, 76 }, { 24, 127, 20, 127, 20, 123 },
-                                  { 471, 72, 475, 72, 475, 76 }, { 471, 127, 475, 127, 475, 123 } };
+        const float marks[4][6] { { 24, 72, 20, 72, 20, 76 },
+                                  { 24, 127, 20, 127, 20, 123 },
+                                  { 471, 72, 475, 72, 475, 76 },
+                                  { 471, 127, 475, 127, 475, 123 } };
 
         for (const auto& m : marks)
         {
@@ -669,14 +681,16 @@ void KelvaPanel::paintResponseReadouts (juce::Graphics& g) const
     const auto mode = plainValue (ParameterIds::mode);
 
     // The readout row.
-    drawLabelText (g, modeWord (mode), { 20.0f, 142.0f, 40.0f, 14.0f }, 8.5f, accentColour, juce::Justification::centredLeft);
+    drawLabelText (g, modeWord (mode), { 20.0f, 142.0f, 40.0f, 14.0f }, 8.5f, accentColour,
+                   juce::Justification::centredLeft);
 
     g.setColour (mutedColour.withAlpha (0.25f));
     g.drawLine (65.0f, 144.0f, 65.0f, 154.0f, 0.7f);
 
     const auto monoMediumAt = [this] (float h)
     {
-        return knobLook.monoMedium != nullptr ? vensa::text::makeFont (knobLook.monoMedium, h) : vensa::text::defaultFont (h);
+        return knobLook.monoMedium != nullptr ? vensa::text::makeFont (knobLook.monoMedium, h)
+                                              : vensa::text::defaultFont (h);
     };
 
     if (const auto* cutoffParameter = processor.presetState.getParameter (ParameterIds::cutoff))
@@ -687,8 +701,8 @@ void KelvaPanel::paintResponseReadouts (juce::Graphics& g) const
                     juce::Justification::centredLeft, true);
     }
 
-    drawLabelText (g, resonanceText (plainValue (ParameterIds::res)), { 182.0f, 142.0f, 65.0f, 14.0f }, 8.5f, mutedColour,
-                   juce::Justification::centred);
+    drawLabelText (g, resonanceText (plainValue (ParameterIds::res)), { 182.0f, 142.0f, 65.0f, 14.0f }, 8.5f,
+                   mutedColour, juce::Justification::centred);
     drawLabelText (g, driveText (plainValue (ParameterIds::drive)), { 249.0f, 142.0f, 85.0f, 14.0f }, 8.5f, mutedColour,
                    juce::Justification::centred);
 
@@ -697,7 +711,8 @@ void KelvaPanel::paintResponseReadouts (juce::Graphics& g) const
         const auto height = readoutFontHeight (vensa::text::stringWidth (monoMediumAt (10.0f), readoutText));
         g.setColour (valueColour);
         g.setFont (monoMediumAt (height));
-        g.drawText (readoutText, juce::Rectangle<float> (343.0f, 142.0f, 63.0f, 14.0f), juce::Justification::centred, false);
+        g.drawText (readoutText, juce::Rectangle<float> (343.0f, 142.0f, 63.0f, 14.0f), juce::Justification::centred,
+                    false);
     }
 
     drawLabelText (g, bendText (plainValue (ParameterIds::fan)), { 409.0f, 142.0f, 66.0f, 14.0f }, 8.5f, textColour,
@@ -799,7 +814,8 @@ void KelvaPanel::takeCurveTrail (const juce::Path& curve, const PlotColumns& cur
     }
 }
 
-void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, const std::array<float, 456>& curveY, bool live)
+void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, const std::array<float, 456>& curveY,
+                                  bool live)
 {
     if (! live)
     {
@@ -845,9 +861,11 @@ void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, co
         // gives the stroke's own pixels, without stroking the path again.
         const auto device = CachedLayer::deviceRectangle (plotArea, {}, pixelScale);
 
-        if (! (trail.strokesScale == pixelScale) || trail.strokesDevice != device || ! (trail.strokesTime == trail.time))
+        if (! (trail.strokesScale == pixelScale) || trail.strokesDevice != device
+            || ! (trail.strokesTime == trail.time))
         {
-            for (auto [image, width] : { std::pair<juce::Image*, float> { &trail.wideStroke, 3.3f }, { &trail.narrowStroke, 0.7f } })
+            for (auto [image, width] :
+                 { std::pair<juce::Image*, float> { &trail.wideStroke, 3.3f }, { &trail.narrowStroke, 0.7f } })
             {
                 prepareDeviceImage (*image, device, juce::Image::SingleChannel);
                 juce::Graphics coverage (*image);
@@ -863,7 +881,8 @@ void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, co
 
         const juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (trail.path.getBounds().getSmallestIntegerContainer().expanded (3));
-        const auto toDevice = juce::AffineTransform::translation ((float) device.getX(), (float) device.getY()).scaled (1.0f / pixelScale);
+        const auto toDevice = juce::AffineTransform::translation ((float) device.getX(), (float) device.getY())
+                                  .scaled (1.0f / pixelScale);
         g.setColour (wideColour);
         g.drawImageTransformed (trail.wideStroke, toDevice, true);
         g.setColour (narrowColour);
@@ -873,7 +892,8 @@ void KelvaPanel::drawCurveTrails (juce::Graphics& g, const juce::Path& curve, co
 
 juce::ColourGradient KelvaPanel::makeBandGradient (float startX, float endX, float y, float alpha) const
 {
-    juce::ColourGradient gradient (bandColours[0].withAlpha (alpha), startX, y, bandColours[5].withAlpha (alpha), endX, y, false);
+    juce::ColourGradient gradient (bandColours[0].withAlpha (alpha), startX, y, bandColours[5].withAlpha (alpha), endX,
+                                   y, false);
 
     for (size_t k = 1; k <= 4; ++k)
         gradient.addColour (0.2 * (double) k, bandColours[k].withAlpha (alpha));

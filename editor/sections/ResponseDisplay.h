@@ -6,11 +6,11 @@
 
 namespace kelva_ui
 {
-/** The response display's level-to-height mapping: 0 dB at y 91, levels above
+    /** The response display's level-to-height mapping: 0 dB at y 91, levels above
     12 dB compressed towards the top of the plot. Levels are limited to
     -120..80 dB first; NaN reads as the bottom of that range.
 */
-float responseDecibelsToY (double decibels) noexcept;
+    float responseDecibelsToY (double decibels) noexcept;
 }
 
 /** The texts and sizes of the response display's header and readout row, from

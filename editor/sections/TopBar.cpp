@@ -37,7 +37,8 @@ namespace
         const auto stroke = [&] (float width, juce::Colour colour)
         {
             g.setColour (colour);
-            g.strokePath (icon, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            g.strokePath (icon,
+                          juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         };
 
         if (! bypassed)
@@ -93,15 +94,16 @@ void kelva_ui::drawTopBar (juce::Graphics& g, KelvaPanel& panel, const TopBarSta
     if (state.presetMenuOpen || state.choosePressed)
     {
         // The lit chevron segment at the bar's left end.
-        vensa::drawBarSegment (g, { (float) presetBar.x, (float) presetBar.y, 38.0f, (float) presetBar.height }, 4.8f, false,
-                               false, true);
+        vensa::drawBarSegment (g, { (float) presetBar.x, (float) presetBar.y, 38.0f, (float) presetBar.height }, 4.8f,
+                               false, false, true);
 
         juce::Path chevron;
         chevron.startNewSubPath (303.4f, 20.7f);
         chevron.lineTo (307.0f, 24.3f);
         chevron.lineTo (310.6f, 20.7f);
         g.setColour (panel.accentColour);
-        g.strokePath (chevron, juce::PathStrokeType (1.34f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath (chevron,
+                      juce::PathStrokeType (1.34f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
     vensa::drawBarSegment (g, panel_layout::bypass.toRectangle().toFloat(), 4.8f, false, true, false);
@@ -109,7 +111,4 @@ void kelva_ui::drawTopBar (juce::Graphics& g, KelvaPanel& panel, const TopBarSta
 }
 
 //==============================================================================
-void KelvaPanel::paintTopBar (juce::Graphics& g)
-{
-    kelva_ui::drawTopBar (g, *this, kelva_ui::readTopBarState (*this));
-}
+void KelvaPanel::paintTopBar (juce::Graphics& g) { kelva_ui::drawTopBar (g, *this, kelva_ui::readTopBarState (*this)); }

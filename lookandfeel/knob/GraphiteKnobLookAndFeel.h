@@ -46,7 +46,7 @@ namespace skin
 
         static BuildCounts buildCounts() noexcept;
 
-        juce::Colour getAccent() const noexcept                                    { return accent; }
+        juce::Colour getAccent() const noexcept { return accent; }
         const std::shared_ptr<veltrin::knob::FrameBank>& getFrameBank() const noexcept { return frameBank; }
 
     private:

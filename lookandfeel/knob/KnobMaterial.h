@@ -25,27 +25,27 @@ namespace veltrin::knob
     /** Render parameters of a knob, passed by value. */
     struct KnobParams
     {
-        int plainCap = 1;           // 1: plain cap finish, 0: turned metal
-        int profile = 0;            // profile table 0, 1 or 2
-        double tiltDegrees = 0;     // camera tilt, clamped to 0..50; 0 looks straight down
-        double extent = 1.29;       // the image spans -extent..+extent in x and y
-        bool castShadow = false;    // compute the drop shadow on the ground
-        bool lobed = false;         // nine shallow flutes on the skirt (profile 0 only)
-        bool knurled = true;        // knurl grooves in the knurl band
-        double angle = 0;           // knob rotation while a grid is built
-        double tintR = 0.87, tintG = 0.89, tintB = 0.83; // index mark colour
-        double tintA = 1;           // carried with the tint, never read
+        int plainCap = 1;                                  // 1: plain cap finish, 0: turned metal
+        int profile = 0;                                   // profile table 0, 1 or 2
+        double tiltDegrees = 0;                            // camera tilt, clamped to 0..50; 0 looks straight down
+        double extent = 1.29;                              // the image spans -extent..+extent in x and y
+        bool castShadow = false;                           // compute the drop shadow on the ground
+        bool lobed = false;                                // nine shallow flutes on the skirt (profile 0 only)
+        bool knurled = true;                               // knurl grooves in the knurl band
+        double angle = 0;                                  // knob rotation while a grid is built
+        double tintR = 0.87, tintG = 0.89, tintB = 0.83;   // index mark colour
+        double tintA = 1;                                  // carried with the tint, never read
     };
 
     /** One traced ray. A fresh sample is a miss. */
     struct SurfaceSample
     {
-        double t = 1e9;                         // ray parameter of the nearest hit; 1e9 on a miss
+        double t = 1e9;   // ray parameter of the nearest hit; 1e9 on a miss
         double hitX = 0, hitY = 0, hitZ = 0;
         double normalX = 0, normalY = 0, normalZ = 0;   // unit outward normal
         bool onCap = false;
-        double colourR = 0, colourG = 0, colourB = 0, colourA = 0;  // alpha 1 on a hit
-        double shadow = 0;                      // drop-shadow coverage of the ground along the ray
+        double colourR = 0, colourG = 0, colourB = 0, colourA = 0;   // alpha 1 on a hit
+        double shadow = 0;                                           // drop-shadow coverage of the ground along the ray
         double keyLightVisibility = 1;
     };
 

@@ -27,10 +27,15 @@ namespace vensa::native
     */
     std::optional<juce::MemoryBlock> readSmallRegularFile (const juce::File& file, std::size_t maximumBytes);
 
-    enum class MoveResult { moved, targetExists, failed };
+    enum class MoveResult
+    {
+        moved,
+        targetExists,
+        failed
+    };
 
     /** Gives a file a new name on the same volume without ever replacing an
         entry of that name, also one created meanwhile by another process.
     */
     MoveResult moveWithoutReplacing (const juce::File& source, const juce::File& target);
-} // namespace vensa::native
+}   // namespace vensa::native

@@ -28,7 +28,8 @@ namespace
     std::string hostileString (FuzzedDataProvider& in)
     {
         const auto length = hostileSize (in);
-        return in.ConsumeBool() ? std::string (length, (char) in.ConsumeIntegral<std::uint8_t>()) : in.ConsumeRandomLengthString (64);
+        return in.ConsumeBool() ? std::string (length, (char) in.ConsumeIntegral<std::uint8_t>())
+                                : in.ConsumeRandomLengthString (64);
     }
 
     std::vector<v1::NksParameterRef> hostileRefs (FuzzedDataProvider& in)
@@ -51,16 +52,19 @@ namespace
 
             const auto type = in.ConsumeIntegral<std::uint8_t>();
             const auto style = in.ConsumeIntegral<std::uint8_t>();
-            metadata.parameterDescriptiveInfo.insert_or_assign (in.ConsumeIntegral<std::uint32_t>(),
-                values.empty() ? v1::parameter_descriptive_info::Attributes (type, style, in.ConsumeIntegral<std::uint32_t>())
-                               : v1::parameter_descriptive_info::Attributes (type, style, std::move (values)));
+            metadata.parameterDescriptiveInfo.insert_or_assign (
+                in.ConsumeIntegral<std::uint32_t>(),
+                values.empty()
+                    ? v1::parameter_descriptive_info::Attributes (type, style, in.ConsumeIntegral<std::uint32_t>())
+                    : v1::parameter_descriptive_info::Attributes (type, style, std::move (values)));
         }
 
         for (auto n = in.ConsumeIntegralInRange (0, 4); n > 0; --n)
             metadata.parameterNavigation.performanceMode.push_back ({ hostileString (in), hostileRefs (in) });
 
         for (auto n = in.ConsumeIntegralInRange (0, 4); n > 0; --n)
-            metadata.parameterNavigation.groups.push_back ({ hostileString (in), { { hostileString (in), hostileRefs (in) } } });
+            metadata.parameterNavigation.groups.push_back (
+                { hostileString (in), { { hostileString (in), hostileRefs (in) } } });
 
         return metadata;
     }
@@ -71,9 +75,11 @@ namespace
         msgpack_unpacked unpacked;
         msgpack_unpacked_init (&unpacked);
         std::size_t offset = 0;
-        const auto result = msgpack_unpack_next (&unpacked, reinterpret_cast<const char*> (bytes.data()), bytes.size(), &offset);
+        const auto result =
+            msgpack_unpack_next (&unpacked, reinterpret_cast<const char*> (bytes.data()), bytes.size(), &offset);
         msgpack_unpacked_destroy (&unpacked);
-        kelva_fuzz::check (result == MSGPACK_UNPACK_SUCCESS && offset == bytes.size(), "written metadata is not one MessagePack object");
+        kelva_fuzz::check (result == MSGPACK_UNPACK_SUCCESS && offset == bytes.size(),
+                           "written metadata is not one MessagePack object");
     }
 
     void queryProperty (FuzzedDataProvider& in)
@@ -119,8 +125,10 @@ namespace
         kelva_test::MemoryStream stream (capacity, answer);
         const auto written = writer->writeNksMetadata (&stream);
 
-        const bool complete = result.wasOk() && answer == Steinberg::kResultOk && (std::size_t) capacity >= bytes.size();
-        kelva_fuzz::check ((written == Steinberg::kResultOk) == complete, "the metadata write reported the wrong result");
+        const bool complete =
+            result.wasOk() && answer == Steinberg::kResultOk && (std::size_t) capacity >= bytes.size();
+        kelva_fuzz::check ((written == Steinberg::kResultOk) == complete,
+                           "the metadata write reported the wrong result");
         kelva_fuzz::check (stream.calls <= 1, "the metadata was written in pieces");
 
         writer->release();

@@ -14,35 +14,32 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 namespace kelva_fuzz
 {
 
-/** The message manager the parameter state's timer needs, made once for the run
+    /** The message manager the parameter state's timer needs, made once for the run
     and never shut down: the harnesses' own statics outlive any exit-time shutdown. */
-inline void initialiseJuce()
-{
-    juce::initialiseJuce_GUI();
-}
+    inline void initialiseJuce() { juce::initialiseJuce_GUI(); }
 
-/** Stops the run with a report: libFuzzer keeps the input that got here. */
-[[noreturn]] inline void fail (const char* what)
-{
-    std::fprintf (stderr, "kelva fuzz: %s\n", what);
-    std::abort();
-}
-
-inline void check (bool condition, const char* what)
-{
-    if (! condition)
-        fail (what);
-}
-
-/** Every parameter holds a finite normalised value within 0..1. */
-template <typename Processor>
-void checkParameters (Processor& processor)
-{
-    for (auto* parameter : processor.getParameters())
+    /** Stops the run with a report: libFuzzer keeps the input that got here. */
+    [[noreturn]] inline void fail (const char* what)
     {
-        const auto value = parameter->getValue();
-        check (std::isfinite (value) && value >= 0.0f && value <= 1.0f, "a parameter left 0..1");
+        std::fprintf (stderr, "kelva fuzz: %s\n", what);
+        std::abort();
     }
-}
 
-} // namespace kelva_fuzz
+    inline void check (bool condition, const char* what)
+    {
+        if (! condition)
+            fail (what);
+    }
+
+    /** Every parameter holds a finite normalised value within 0..1. */
+    template <typename Processor>
+    void checkParameters (Processor& processor)
+    {
+        for (auto* parameter : processor.getParameters())
+        {
+            const auto value = parameter->getValue();
+            check (std::isfinite (value) && value >= 0.0f && value <= 1.0f, "a parameter left 0..1");
+        }
+    }
+
+}   // namespace kelva_fuzz

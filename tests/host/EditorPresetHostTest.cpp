@@ -41,7 +41,7 @@ namespace
             home.deleteRecursively();
         }
 
-        juce::File presets() const      { return home.getChildFile (".config/Quorvel/Kelva/Presets"); }
+        juce::File presets() const { return home.getChildFile (".config/Quorvel/Kelva/Presets"); }
 
         juce::StringArray presetNames() const
         {
@@ -53,8 +53,9 @@ namespace
         }
 
         juce::String previous;
-        const juce::File home { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                    .getNonexistentChildFile ("kelva-home", {}, false) };
+        const juce::File home {
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kelva-home", {}, false)
+        };
     };
 
     constexpr float scale = kelva_test::openingScale;
@@ -82,10 +83,7 @@ namespace
         pump (200);
     }
 
-    float normalisedDefault (kelva_test::HostedKelva& k, const char* id)
-    {
-        return k.parameter (id).getDefaultValue();
-    }
+    float normalisedDefault (kelva_test::HostedKelva& k, const char* id) { return k.parameter (id).getDefaultValue(); }
 }
 
 //==============================================================================

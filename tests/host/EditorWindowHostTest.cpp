@@ -47,7 +47,7 @@ namespace
     struct GestureCounter final : juce::AudioProcessorParameter::Listener
     {
         void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override   { ++(starting ? begins : ends); }
+        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
 
         int begins = 0, ends = 0;
     };
@@ -91,7 +91,11 @@ TEST_F (HostEditorWindow, OpensAtItsSizeAndHostResizesStopAtTheLimits)
     EXPECT_EQ (open.editor->getWidth(), 594);
     EXPECT_NEAR (open.editor->getHeight(), 548, 1);
 
-    struct Case { int w, h; int expectedW, expectedH; };
+    struct Case
+    {
+        int w, h;
+        int expectedW, expectedH;
+    };
     const Case cases[] = {
         { 5000, 5000, 1188, 1097 },
         { 100, 100, 594, 548 },

@@ -9,7 +9,7 @@ namespace kelva_test
     */
     struct AssertionLog final : juce::Logger
     {
-        AssertionLog()  { juce::Logger::setCurrentLogger (this); }
+        AssertionLog() { juce::Logger::setCurrentLogger (this); }
         ~AssertionLog() override { juce::Logger::setCurrentLogger (nullptr); }
 
         void logMessage (const juce::String& message) override

@@ -14,10 +14,10 @@ public:
         return nowMs > 0.0 ? (std::uint32_t) (std::uint64_t) nowMs : 0u;
     }
 
-    double millisecondCounterHiRes() const override     { return nowMs; }
+    double millisecondCounterHiRes() const override { return nowMs; }
 
-    void advance (double ms) noexcept                   { nowMs += ms; }
-    void set (double ms) noexcept                       { nowMs = ms; }
+    void advance (double ms) noexcept { nowMs += ms; }
+    void set (double ms) noexcept { nowMs = ms; }
 
 private:
     double nowMs;

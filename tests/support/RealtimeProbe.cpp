@@ -38,10 +38,22 @@ namespace
 }
 
 //==============================================================================
-extern "C" void* malloc (std::size_t size)                  { noteAllocation(); return __libc_malloc (size); }
-extern "C" void* calloc (std::size_t n, std::size_t size)   { noteAllocation(); return __libc_calloc (n, size); }
-extern "C" void* realloc (void* p, std::size_t size)        { noteAllocation(); return __libc_realloc (p, size); }
-extern "C" void free (void* p)                              { __libc_free (p); }
+extern "C" void* malloc (std::size_t size)
+{
+    noteAllocation();
+    return __libc_malloc (size);
+}
+extern "C" void* calloc (std::size_t n, std::size_t size)
+{
+    noteAllocation();
+    return __libc_calloc (n, size);
+}
+extern "C" void* realloc (void* p, std::size_t size)
+{
+    noteAllocation();
+    return __libc_realloc (p, size);
+}
+extern "C" void free (void* p) { __libc_free (p); }
 
 void* operator new (std::size_t size)
 {
@@ -51,13 +63,13 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
-void* operator new[] (std::size_t size)                                 { return operator new (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { return malloc (size == 0 ? 1 : size); }
+void* operator new[] (std::size_t size) { return operator new (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return malloc (size == 0 ? 1 : size); }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return malloc (size == 0 ? 1 : size); }
-void operator delete (void* p) noexcept                                 { free (p); }
-void operator delete[] (void* p) noexcept                               { free (p); }
-void operator delete (void* p, std::size_t) noexcept                    { free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                  { free (p); }
+void operator delete (void* p) noexcept { free (p); }
+void operator delete[] (void* p) noexcept { free (p); }
+void operator delete (void* p, std::size_t) noexcept { free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { free (p); }
 
 extern "C" int pthread_mutex_lock (pthread_mutex_t* m)
 {
@@ -85,18 +97,11 @@ namespace
 namespace kelva_test
 {
 
-RealtimeProbe::RealtimeProbe()
-    : allocationsAtStart (allocationCount), locksAtStart (lockCount)
-{
-    ++armed;
-}
+    RealtimeProbe::RealtimeProbe() : allocationsAtStart (allocationCount), locksAtStart (lockCount) { ++armed; }
 
-RealtimeProbe::~RealtimeProbe()
-{
-    --armed;
-}
+    RealtimeProbe::~RealtimeProbe() { --armed; }
 
-std::size_t RealtimeProbe::allocations() const  { return allocationCount - allocationsAtStart; }
-std::size_t RealtimeProbe::lockAttempts() const { return lockCount - locksAtStart; }
+    std::size_t RealtimeProbe::allocations() const { return allocationCount - allocationsAtStart; }
+    std::size_t RealtimeProbe::lockAttempts() const { return lockCount - locksAtStart; }
 
-} // namespace kelva_test
+}   // namespace kelva_test

@@ -19,11 +19,15 @@ int main (int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
-        const auto value = [&] { return i + 1 < argc ? juce::String (juce::CharPointer_UTF8 (argv[++i])) : juce::String(); };
+        const auto value = [&]
+        { return i + 1 < argc ? juce::String (juce::CharPointer_UTF8 (argv[++i])) : juce::String(); };
 
-        if (arg == "--masters")      masters = value();
-        else if (arg == "--fonts")   fonts = value();
-        else if (arg == "--out")     out = value();
+        if (arg == "--masters")
+            masters = value();
+        else if (arg == "--fonts")
+            fonts = value();
+        else if (arg == "--out")
+            out = value();
         else if (arg == "--help" || arg == "-h")
         {
             std::cout << usage;

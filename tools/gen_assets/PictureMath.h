@@ -31,7 +31,7 @@ namespace kelva_pictures
         }
 
         /** Uniform in [0, 1). */
-        double uniform() noexcept            { return (double) (next() >> 11) * 0x1.0p-53; }
+        double uniform() noexcept { return (double) (next() >> 11) * 0x1.0p-53; }
         double uniform (double lo, double hi) noexcept { return lo + (hi - lo) * uniform(); }
 
         /** Roughly normal (Irwin-Hall of four), mean 0, standard deviation 1. */
@@ -48,14 +48,20 @@ namespace kelva_pictures
     {
         double x = 0, y = 0, z = 0;
 
-        Vec3 operator+ (Vec3 o) const noexcept  { return { x + o.x, y + o.y, z + o.z }; }
-        Vec3 operator- (Vec3 o) const noexcept  { return { x - o.x, y - o.y, z - o.z }; }
+        Vec3 operator+ (Vec3 o) const noexcept { return { x + o.x, y + o.y, z + o.z }; }
+        Vec3 operator- (Vec3 o) const noexcept { return { x - o.x, y - o.y, z - o.z }; }
         Vec3 operator* (double k) const noexcept { return { x * k, y * k, z * k }; }
-        Vec3 operator* (Vec3 o) const noexcept  { return { x * o.x, y * o.y, z * o.z }; }
-        Vec3& operator+= (Vec3 o) noexcept      { x += o.x; y += o.y; z += o.z; return *this; }
+        Vec3 operator* (Vec3 o) const noexcept { return { x * o.x, y * o.y, z * o.z }; }
+        Vec3& operator+= (Vec3 o) noexcept
+        {
+            x += o.x;
+            y += o.y;
+            z += o.z;
+            return *this;
+        }
 
         double dot (Vec3 o) const noexcept { return x * o.x + y * o.y + z * o.z; }
-        double length() const noexcept     { return std::sqrt (dot (*this)); }
+        double length() const noexcept { return std::sqrt (dot (*this)); }
         double maxComponent() const noexcept { return std::max (x, std::max (y, z)); }
 
         Vec3 normalised() const noexcept
@@ -106,10 +112,7 @@ namespace kelva_pictures
     }
 
     /** A soft tone curve: keeps shadows, rolls highlights off towards white. */
-    inline double toneMap (double v) noexcept
-    {
-        return v <= 0 ? 0.0 : 1.0 - std::exp (-v);
-    }
+    inline double toneMap (double v) noexcept { return v <= 0 ? 0.0 : 1.0 - std::exp (-v); }
 
     /** 2D point-in-polygon test (even-odd). */
     inline bool insidePolygon (const std::vector<juce::Point<double>>& poly, double x, double y) noexcept
@@ -158,11 +161,12 @@ namespace kelva_pictures
         std::vector<std::thread> pool;
 
         for (int t = 0; t < threads; ++t)
-            pool.emplace_back ([&]
-            {
-                for (int row = nextRow++; row < rows; row = nextRow++)
-                    rowFn (row);
-            });
+            pool.emplace_back (
+                [&]
+                {
+                    for (int row = nextRow++; row < rows; row = nextRow++)
+                        rowFn (row);
+                });
 
         for (auto& thread : pool)
             thread.join();

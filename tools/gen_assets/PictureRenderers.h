@@ -15,11 +15,14 @@ namespace kelva_pictures
     {
         int width = 0, height = 0;
         std::uint64_t seed = 0;
-        Vec3 base;                  // mean colour, 8-bit levels
-        double contrast = 0;        // standard deviation of the grain, 8-bit levels
-        double tint = 0;            // how far the grain shifts hue towards cool/warm
-        struct Octave { double sigma, weight; };
-        std::vector<Octave> octaves; // blurred white noise, sigma in pixels
+        Vec3 base;             // mean colour, 8-bit levels
+        double contrast = 0;   // standard deviation of the grain, 8-bit levels
+        double tint = 0;       // how far the grain shifts hue towards cool/warm
+        struct Octave
+        {
+            double sigma, weight;
+        };
+        std::vector<Octave> octaves;   // blurred white noise, sigma in pixels
     };
 
     /** A fine, isotropic charcoal grain. */
@@ -28,24 +31,28 @@ namespace kelva_pictures
     //==============================================================================
     struct GemSettings
     {
-        enum class Cut { brilliant, step };
+        enum class Cut
+        {
+            brilliant,
+            step
+        };
 
         Cut cut = Cut::brilliant;
-        double aspect = 1;          // width / height of the stone; <= 0: the accent glyph's
-        Vec3 absorption;            // per channel, per tile height of path inside the stone
-        Vec3 bodyFloor;             // darkest colour a facet can show (linear)
+        double aspect = 1;   // width / height of the stone; <= 0: the accent glyph's
+        Vec3 absorption;     // per channel, per tile height of path inside the stone
+        Vec3 bodyFloor;      // darkest colour a facet can show (linear)
         double ior = 1.76;
-        double depth = 0.55;        // crown height relative to the shorter half-axis
-        double tableSize = 0.55;    // 0..1, larger is a wider table
-        double twist = 0;           // turns the facet pattern, radians
+        double depth = 0.55;       // crown height relative to the shorter half-axis
+        double tableSize = 0.55;   // 0..1, larger is a wider table
+        double twist = 0;          // turns the facet pattern, radians
         std::uint64_t seed = 0;
     };
 
     struct GemstoneSettings
     {
-        int tile = 0;               // each stone has a square tile of this size
-        int margin = 0;             // free ground around the larger side of a stone
-        int supersampling = 1;      // samples per pixel along each axis
+        int tile = 0;            // each stone has a square tile of this size
+        int margin = 0;          // free ground around the larger side of a stone
+        int supersampling = 1;   // samples per pixel along each axis
         std::vector<GemSettings> gems;
     };
 
@@ -60,18 +67,18 @@ namespace kelva_pictures
         int size = 0;
         std::uint64_t seed = 0;
         int supersampling = 1;
-        int square = 0;             // checkerboard square, pixels
-        Vec3 light, dark;           // checkerboard levels, 8-bit
-        std::vector<juce::Point<double>> outline; // the crystal's silhouette, pixels
-        std::vector<Triangle> panes;              // facets in the lens frame
-        double frameX = 0, frameY = 0, frameScale = 1; // lens frame -> picture pixels
+        int square = 0;                                  // checkerboard square, pixels
+        Vec3 light, dark;                                // checkerboard levels, 8-bit
+        std::vector<juce::Point<double>> outline;        // the crystal's silhouette, pixels
+        std::vector<Triangle> panes;                     // facets in the lens frame
+        double frameX = 0, frameY = 0, frameScale = 1;   // lens frame -> picture pixels
         double ior = 1.5;
-        double dispersion = 0;      // index spread between red and blue
-        Vec3 tint;                  // transmission per traversal (linear, 0..1)
-        double facetSpacing = 150;  // least distance between the facets' corners, pixels
-        double rimInset = 80;       // inner corners keep this far from the outline
-        double paneMargin = 60;     // ... and this far from the panes
-        double normalJitter = 0.05; // how far facets turn from the ball's normal
+        double dispersion = 0;        // index spread between red and blue
+        Vec3 tint;                    // transmission per traversal (linear, 0..1)
+        double facetSpacing = 150;    // least distance between the facets' corners, pixels
+        double rimInset = 80;         // inner corners keep this far from the outline
+        double paneMargin = 60;       // ... and this far from the panes
+        double normalJitter = 0.05;   // how far facets turn from the ball's normal
     };
 
     /** A cut crystal ball whose facets include the given panes, on a checkerboard.

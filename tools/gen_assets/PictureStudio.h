@@ -11,8 +11,8 @@ namespace kelva_pictures
     struct Studio
     {
         double keyPower = 5.0, fillPower = 2.2, stripPower = 0.9, ambient = 0.035;
-        double lampPower = 0;       // small lamps around the tent; 0 leaves them off
-        double wallGlow = 0;        // light from the tent walls near the horizon
+        double lampPower = 0;   // small lamps around the tent; 0 leaves them off
+        double wallGlow = 0;    // light from the tent walls near the horizon
 
         static double box (Vec3 d, Vec3 centre, double halfWidth, double halfHeight) noexcept
         {
@@ -24,7 +24,8 @@ namespace kelva_pictures
                 return 0;
 
             const Vec3 up = Vec3 { 0, 1, 0 };
-            const auto u = Vec3 { c.y * up.z - c.z * up.y, c.z * up.x - c.x * up.z, c.x * up.y - c.y * up.x }.normalised();
+            const auto u =
+                Vec3 { c.y * up.z - c.z * up.y, c.z * up.x - c.x * up.z, c.x * up.y - c.y * up.x }.normalised();
             const auto v = Vec3 { c.y * u.z - c.z * u.y, c.z * u.x - c.x * u.z, c.x * u.y - c.y * u.x };
             const auto px = d.dot (u) / along, py = d.dot (v) / along;
             const auto edge = 0.06;

@@ -30,6 +30,5 @@ int main (int argc, char* argv[])
         return 0;
     }
 
-    return options.isRenderMode() ? kelva_host::runRender (options)
-                                  : kelva_host::runSmokeTest (options);
+    return options.isRenderMode() ? kelva_host::runRender (options) : kelva_host::runSmokeTest (options);
 }

@@ -5,9 +5,9 @@
 namespace kelva_host
 {
 
-/** The built-in test signal: a stereo sequence of decaying saw notes with noise bursts,
+    /** The built-in test signal: a stereo sequence of decaying saw notes with noise bursts,
     one note every half second, the right channel slightly detuned. Always the same samples.
 */
-juce::AudioBuffer<float> makeSmokeSignal (double sampleRate, double seconds);
+    juce::AudioBuffer<float> makeSmokeSignal (double sampleRate, double seconds);
 
-} // namespace kelva_host
+}   // namespace kelva_host

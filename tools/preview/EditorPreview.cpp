@@ -14,17 +14,14 @@ namespace kelva_preview
         struct Setting
         {
             const char* name;
-            float normalised;       // every parameter but bypass; below 0: the defaults
+            float normalised;   // every parameter but bypass; below 0: the defaults
             bool bypassed;
-            float meterPeak;        // fed to both meters before the ticks
+            float meterPeak;   // fed to both meters before the ticks
         };
 
         const Setting settings[] = {
-            { "defaults",  -1.0f, false, 0.0f },
-            { "quarter",   0.25f, false, 0.3f },
-            { "half",      0.5f,  false, 0.6f },
-            { "full",      1.0f,  false, 1.2f },
-            { "bypassed",  0.5f,  true,  0.0f },
+            { "defaults", -1.0f, false, 0.0f }, { "quarter", 0.25f, false, 0.3f }, { "half", 0.5f, false, 0.6f },
+            { "full", 1.0f, false, 1.2f },      { "bypassed", 0.5f, true, 0.0f },
         };
 
         void apply (KelvaProcessor& processor, const Setting& setting)
@@ -74,8 +71,8 @@ namespace kelva_preview
                 }
 
                 const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-                const auto file = dir.getChildFile (juce::String ("kelva-editor-") + setting.name
-                                                    + "@" + juce::String (scale) + "x.png");
+                const auto file = dir.getChildFile (juce::String ("kelva-editor-") + setting.name + "@"
+                                                    + juce::String (scale) + "x.png");
 
                 if (! writePng (image, file))
                     return false;

@@ -45,7 +45,8 @@ int main (int argc, char* argv[])
     const auto dir = juce::File::getCurrentWorkingDirectory().getChildFile (outDir);
     if (const auto created = dir.createDirectory(); created.failed())
     {
-        std::cerr << "kelva-preview: cannot create " << dir.getFullPathName() << ": " << created.getErrorMessage() << "\n";
+        std::cerr << "kelva-preview: cannot create " << dir.getFullPathName() << ": " << created.getErrorMessage()
+                  << "\n";
         return 1;
     }
 
@@ -59,12 +60,9 @@ int main (int argc, char* argv[])
             return 1;
     }
 
-    if (! kelva_preview::writeKnobPreviews (dir)
-        || ! kelva_preview::writeControlPainterPreviews (dir)
-        || ! kelva_preview::writePanelPreviews (dir)
-        || ! kelva_preview::writeBeamPreviews (dir)
-        || ! kelva_preview::writeBendPreviews (dir)
-        || ! kelva_preview::writeMeterPreviews (dir)
+    if (! kelva_preview::writeKnobPreviews (dir) || ! kelva_preview::writeControlPainterPreviews (dir)
+        || ! kelva_preview::writePanelPreviews (dir) || ! kelva_preview::writeBeamPreviews (dir)
+        || ! kelva_preview::writeBendPreviews (dir) || ! kelva_preview::writeMeterPreviews (dir)
         || ! kelva_preview::writeEditorPreviews (dir))
         return 1;
 

@@ -45,14 +45,16 @@ namespace kelva_preview
 
         for (const auto scale : { 1, 2 })
         {
-            juce::Image sheet (juce::Image::ARGB, crop.getWidth() * columns * scale, crop.getHeight() * rows * scale, true);
+            juce::Image sheet (juce::Image::ARGB, crop.getWidth() * columns * scale, crop.getHeight() * rows * scale,
+                               true);
             juce::Graphics sg (sheet);
 
             for (int i = 0; i < numLooks; ++i)
             {
                 setLook (i);
                 const auto image = component.createComponentSnapshot (crop, true, (float) scale);
-                sg.drawImageAt (image, (i % columns) * crop.getWidth() * scale, (i / columns) * crop.getHeight() * scale);
+                sg.drawImageAt (image, (i % columns) * crop.getWidth() * scale,
+                                (i / columns) * crop.getHeight() * scale);
             }
 
             if (! writePng (sheet, dir.getChildFile (name + "@" + juce::String (scale) + "x.png")))

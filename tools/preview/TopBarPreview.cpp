@@ -18,9 +18,13 @@ namespace kelva_preview
         busy.bypassed = true;
         busy.presetName = "A preset name far too long for the box";
 
-        const struct { const char* name; TopBarState state; } looks[] = {
+        const struct
+        {
+            const char* name;
+            TopBarState state;
+        } looks[] = {
             { "topbar-default", kelva_ui::readTopBarState (panel) },
-            { "topbar-busy",    busy },
+            { "topbar-busy", busy },
         };
 
         bool ok = true;
@@ -38,7 +42,9 @@ namespace kelva_preview
                     kelva_ui::drawTopBar (g, panel, look.state);
                 }
 
-                ok = writePng (image, dir.getChildFile (juce::String (look.name) + "@" + juce::String (scale) + "x.png")) && ok;
+                ok =
+                    writePng (image, dir.getChildFile (juce::String (look.name) + "@" + juce::String (scale) + "x.png"))
+                    && ok;
             }
         }
 

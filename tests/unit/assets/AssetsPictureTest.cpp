@@ -22,8 +22,8 @@ namespace
 
     const Picture pictures[] = {
         { panel_resources::background, 1289, 1220 },
-        { panel_resources::gemstones,  2172, 724 },
-        { panel_resources::lens,       1254, 1254 },
+        { panel_resources::gemstones, 2172, 724 },
+        { panel_resources::lens, 1254, 1254 },
     };
 
     juce::Image decode (const Picture& p)
@@ -57,7 +57,8 @@ namespace
     {
         gen_assets::PictureMasters m;
         juce::String error;
-        EXPECT_TRUE (gen_assets::readPictureMasters (juce::File (KELVA_ASSET_MASTERS_DIR).getChildFile ("pictures.json"), m, error))
+        EXPECT_TRUE (gen_assets::readPictureMasters (
+            juce::File (KELVA_ASSET_MASTERS_DIR).getChildFile ("pictures.json"), m, error))
             << error;
         return m;
     }
@@ -155,7 +156,8 @@ TEST (AssetsPicture, ThirdGemstonePassesTheGeneratorsCheckAndFillsItsTile)
 
     juce::String error;
     double accentAspect = 0;
-    ASSERT_TRUE (gen_assets::readAccentAspect (*logo, panel_resources::logo, m.accentClass, accentAspect, error)) << error;
+    ASSERT_TRUE (gen_assets::readAccentAspect (*logo, panel_resources::logo, m.accentClass, accentAspect, error))
+        << error;
     EXPECT_TRUE (gen_assets::checkGemstones (image, m.gems, accentAspect, error)) << error;
 
     // A stone, not a speck: the logo's own crop of it fills most of its tile.
@@ -183,7 +185,8 @@ TEST (AssetsPicture, CrystalFillsItsOutlineAndStaysInsideIt)
         {
             const auto cx = x + 0.5, cy = y + 0.5;
 
-            if (kelva_pictures::insidePolygon (outline, cx, cy) || kelva_pictures::polygonEdgeDistance (outline, cx, cy) < 3.0)
+            if (kelva_pictures::insidePolygon (outline, cx, cy)
+                || kelva_pictures::polygonEdgeDistance (outline, cx, cy) < 3.0)
                 continue;
 
             ++outsideSamples;

@@ -49,7 +49,7 @@ namespace
     bool sameRamp (const LinearRamp& a, const LinearRamp& b)
     {
         return sameBits (a.current, b.current) && sameBits (a.target, b.target) && sameBits (a.step, b.step)
-            && a.remaining == b.remaining && a.length == b.length;
+               && a.remaining == b.remaining && a.length == b.length;
     }
 
     bool sameDetector (const TransientDetector& a, const TransientDetector& b)
@@ -71,7 +71,8 @@ namespace
             EXPECT_TRUE (sameBits (x.g, y.g) && sameBits (x.k, y.k) && sameBits (x.a1, y.a1) && sameBits (x.a2, y.a2)
                          && sameBits (x.a3, y.a3) && sameBits (x.clipLevel, y.clipLevel) && sameBits (x.ic1eq, y.ic1eq)
                          && sameBits (x.ic2eq, y.ic2eq) && sameBits (x.lp, y.lp) && sameBits (x.bp, y.bp)
-                         && sameBits (x.hp, y.hp)) << "stage " << i;
+                         && sameBits (x.hp, y.hp))
+                << "stage " << i;
         }
 
         const auto& ra = a.refraction;
@@ -83,9 +84,9 @@ namespace
         {
             const auto& x = ra.sections[i];
             const auto& y = rb.sections[i];
-            EXPECT_TRUE (sameLattice (x.lattice, y.lattice) && sameLattice (x.step, y.step)
-                         && sameBits (x.s0, y.s0) && sameBits (x.s1, y.s1)
-                         && x.glideRemaining == y.glideRemaining) << "section " << i;
+            EXPECT_TRUE (sameLattice (x.lattice, y.lattice) && sameLattice (x.step, y.step) && sameBits (x.s0, y.s0)
+                         && sameBits (x.s1, y.s1) && x.glideRemaining == y.glideRemaining)
+                << "section " << i;
         }
 
         EXPECT_TRUE (sameBits (a.lfo.depth, b.lfo.depth) && sameBits (a.lfo.depthTarget, b.lfo.depthTarget)
@@ -109,10 +110,10 @@ namespace
                      && sameBits (a.latchedFanTarget, b.latchedFanTarget) && sameBits (a.latchedSpread, b.latchedSpread)
                      && sameBits (a.latchedTilt, b.latchedTilt) && a.bandDirty == b.bandDirty);
 
-        const LinearRamp* rampsA[] = { &a.cutoffLogRamp, &a.resRamp, &a.driveRamp, &a.modeRamp, &a.mixRamp,
-                                       &a.outGainRamp, &a.fanRamp, &a.spreadRamp, &a.tiltRamp, &a.slopeRamp };
-        const LinearRamp* rampsB[] = { &b.cutoffLogRamp, &b.resRamp, &b.driveRamp, &b.modeRamp, &b.mixRamp,
-                                       &b.outGainRamp, &b.fanRamp, &b.spreadRamp, &b.tiltRamp, &b.slopeRamp };
+        const LinearRamp* rampsA[] = { &a.cutoffLogRamp, &a.resRamp, &a.driveRamp,  &a.modeRamp, &a.mixRamp,
+                                       &a.outGainRamp,   &a.fanRamp, &a.spreadRamp, &a.tiltRamp, &a.slopeRamp };
+        const LinearRamp* rampsB[] = { &b.cutoffLogRamp, &b.resRamp, &b.driveRamp,  &b.modeRamp, &b.mixRamp,
+                                       &b.outGainRamp,   &b.fanRamp, &b.spreadRamp, &b.tiltRamp, &b.slopeRamp };
 
         for (size_t i = 0; i < std::size (rampsA); ++i)
             EXPECT_TRUE (sameRamp (*rampsA[i], *rampsB[i])) << "ramp " << i;
@@ -190,8 +191,11 @@ TEST (DspChannelEngine, OutputDoesNotDependOnHowCallsAreSplit)
     whole.process (reference.data(), nullptr, (int) reference.size(), false);
 
     // One sample per call is the plain sample-by-sample reference.
-    const std::vector<int> patterns[] = { { 1, 31, 32, 33, 1000 }, { 7, 7, 7, 7, 7, 7, 7, 5000 },
-                                          { 512, 512, 0, 512, 1 }, { 4095, 1, 2 }, std::vector<int> (8192, 1) };
+    const std::vector<int> patterns[] = { { 1, 31, 32, 33, 1000 },
+                                          { 7, 7, 7, 7, 7, 7, 7, 5000 },
+                                          { 512, 512, 0, 512, 1 },
+                                          { 4095, 1, 2 },
+                                          std::vector<int> (8192, 1) };
 
     for (const auto& chunks : patterns)
     {
@@ -226,14 +230,15 @@ TEST (DspChannelEngine, NonPositiveCountsDoNothing)
 
 // The pair loop must be an exact stand-in for two process calls, with every
 // kernel this processor runs.
-class DspChannelEnginePair : public ::testing::TestWithParam<PackedAllpass::Kernel> {};
+class DspChannelEnginePair : public ::testing::TestWithParam<PackedAllpass::Kernel>
+{};
 
 namespace
 {
     const char* kernelName (PackedAllpass::Kernel kernel)
     {
         return kernel == PackedAllpass::Kernel::avx2 ? "avx2"
-             : (kernel == PackedAllpass::Kernel::sse2 ? "sse2" : "portable");
+                                                     : (kernel == PackedAllpass::Kernel::sse2 ? "sse2" : "portable");
     }
 }
 
@@ -314,13 +319,17 @@ TEST_P (DspChannelEnginePair, IsBitIdenticalToSeparateCalls)
 }
 
 INSTANTIATE_TEST_SUITE_P (DspKernels, DspChannelEnginePair,
-    ::testing::Values (PackedAllpass::Kernel::portable, PackedAllpass::Kernel::sse2, PackedAllpass::Kernel::avx2),
-    [] (const auto& testInfo) { return std::string (kernelName (testInfo.param)); });
+                          ::testing::Values (PackedAllpass::Kernel::portable, PackedAllpass::Kernel::sse2,
+                                             PackedAllpass::Kernel::avx2),
+                          [] (const auto& testInfo) { return std::string (kernelName (testInfo.param)); });
 
 //==============================================================================
 TEST (DspChannelEngine, ShimmerPhaseOffset)
 {
-    struct Case { double offset, phase; };
+    struct Case
+    {
+        double offset, phase;
+    };
 
     for (const auto& c : { Case { 0.05, 0.05 }, Case { 1.25, 0.25 }, Case { -0.25, 0.75 } })
     {
@@ -468,7 +477,10 @@ TEST (DspChannelEngine, FanZeroBypassesTheChainAndFreezesIt)
 
 TEST (DspChannelEngine, MixZeroIsTheDryInputTimesTheOutputGain)
 {
-    struct Case { double outGainDb, factor; };
+    struct Case
+    {
+        double outGainDb, factor;
+    };
 
     for (const auto& c : { Case { 18.0, 7.943282347242816 }, Case { -18.0, 0.12589254117941673 } })
     {
@@ -566,8 +578,8 @@ TEST_F (DspEngineRecovery, NaNShimmerRate)
 
 TEST_F (DspEngineRecovery, NaNBand)
 {
-    for (const auto field : { &EngineSettings::spread, &EngineSettings::tilt, &EngineSettings::cutoff,
-                              &EngineSettings::shimmer })
+    for (const auto field :
+         { &EngineSettings::spread, &EngineSettings::tilt, &EngineSettings::cutoff, &EngineSettings::shimmer })
     {
         auto s = busySettings();
         engine.prepare (48000.0, s, 0.0);

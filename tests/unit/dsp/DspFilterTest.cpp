@@ -15,12 +15,14 @@ namespace
 //==============================================================================
 TEST (DspFilter, ResonanceToDamping)
 {
-    struct Case { double resonance, damping; };
+    struct Case
+    {
+        double resonance, damping;
+    };
 
     for (const auto& c : { Case { 0.0, 2.0 }, Case { 0.3, 1.4 }, Case { 0.5, 1.0 }, Case { 0.9, 0.2 },
-                           Case { 0.95, 0.09 }, Case { 0.99, -0.0124 }, Case { 1.0, -0.04 },
-                           Case { -1.0, 2.0 }, Case { 2.0, -0.04 },
-                           Case { 0.9 + (std::sqrt (1.8) - 1.0) / 4.0, 0.0 } })
+                           Case { 0.95, 0.09 }, Case { 0.99, -0.0124 }, Case { 1.0, -0.04 }, Case { -1.0, 2.0 },
+                           Case { 2.0, -0.04 }, Case { 0.9 + (std::sqrt (1.8) - 1.0) / 4.0, 0.0 } })
     {
         SCOPED_TRACE (c.resonance);
         EXPECT_NEAR (resonanceToDamping (c.resonance), c.damping, tolerance);
@@ -62,13 +64,13 @@ TEST (DspFilter, WorkedCoefficients)
 
 TEST (DspFilter, CutoffLimitsDependOnTheSampleRate)
 {
-    struct Case { double sampleRate, cutoff, expectedFc; };
+    struct Case
+    {
+        double sampleRate, cutoff, expectedFc;
+    };
 
-    for (const auto& c : { Case { 48000.0, 30000.0, 23520.0 },
-                           Case { 48000.0, 10.0, 20.0 },
-                           Case { 32000.0, 20000.0, 15680.0 },
-                           Case { 30.0, 20.0, 14.7 },
-                           Case { 30.0, 5.0, 14.7 } })
+    for (const auto& c : { Case { 48000.0, 30000.0, 23520.0 }, Case { 48000.0, 10.0, 20.0 },
+                           Case { 32000.0, 20000.0, 15680.0 }, Case { 30.0, 20.0, 14.7 }, Case { 30.0, 5.0, 14.7 } })
     {
         SCOPED_TRACE (c.sampleRate);
         SvfStage stage;
@@ -132,10 +134,13 @@ TEST (DspFilter, ModeMorph)
     stage.bp = 10.0;
     stage.hp = 100.0;
 
-    struct Case { double mode, expected; };
+    struct Case
+    {
+        double mode, expected;
+    };
 
-    for (const auto& c : { Case { 0.0, 1.0 }, Case { 0.25, 5.5 }, Case { 0.5, 10.0 },
-                           Case { 0.75, 55.0 }, Case { 1.0, 100.0 } })
+    for (const auto& c :
+         { Case { 0.0, 1.0 }, Case { 0.25, 5.5 }, Case { 0.5, 10.0 }, Case { 0.75, 55.0 }, Case { 1.0, 100.0 } })
         EXPECT_DOUBLE_EQ (morphOutput (stage, c.mode), c.expected) << c.mode;
 }
 
@@ -160,6 +165,6 @@ TEST (DspFilter, SelfOscillationStaysBounded)
         }
 
         EXPECT_LE (largestState, bound);
-        EXPECT_GT (lateOutput, 0.01 * bound);    // still ringing after 10 s
+        EXPECT_GT (lateOutput, 0.01 * bound);   // still ringing after 10 s
     }
 }

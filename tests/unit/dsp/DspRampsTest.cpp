@@ -19,12 +19,15 @@ namespace
 //==============================================================================
 TEST (DspSafeConversions, RampLengthsAtCommonRates)
 {
-    struct Case { double sampleRate; std::int32_t rounded20ms, truncated20ms, rounded5ms; };
+    struct Case
+    {
+        double sampleRate;
+        std::int32_t rounded20ms, truncated20ms, rounded5ms;
+    };
 
     // 11025 x 0.02 and 44100 x 0.005 are exactly 220.5: halves round away from zero.
-    for (const auto& c : { Case { 48000.0, 960, 960, 240 },
-                           Case { 44100.0, 882, 882, 221 },
-                           Case { 11025.0, 221, 220, 55 } })
+    for (const auto& c :
+         { Case { 48000.0, 960, 960, 240 }, Case { 44100.0, 882, 882, 221 }, Case { 11025.0, 221, 220, 55 } })
     {
         SCOPED_TRACE (c.sampleRate);
         EXPECT_EQ (rampLength (c.sampleRate, 0.02, RampRounding::round), c.rounded20ms);
@@ -35,7 +38,11 @@ TEST (DspSafeConversions, RampLengthsAtCommonRates)
 
 TEST (DspSafeConversions, RampLengthsOfUnusableRatesStayInRange)
 {
-    struct Case { double sampleRate; std::int32_t expected; };
+    struct Case
+    {
+        double sampleRate;
+        std::int32_t expected;
+    };
 
     for (const auto& c : { Case { notANumber, 1 }, Case { -infinity, 1 }, Case { -48000.0, 1 }, Case { 0.0, 1 },
                            Case { 10.0, 1 }, Case { infinity, int32Max }, Case { 1.0e15, int32Max } })
@@ -57,11 +64,15 @@ TEST (DspSafeConversions, SampleCountsMayBeZero)
 
 TEST (DspSafeConversions, DivisionIndexTruncatesAndClamps)
 {
-    struct Case { double raw; int expected; };
+    struct Case
+    {
+        double raw;
+        int expected;
+    };
 
-    for (const auto& c : { Case { 0.0, 0 }, Case { 2.9, 2 }, Case { 8.0, 8 }, Case { 8.9, 8 },
-                           Case { -1.0, 0 }, Case { -0.5, 0 }, Case { notANumber, 0 }, Case { -infinity, 0 },
-                           Case { infinity, 8 }, Case { 1.0e30, 8 } })
+    for (const auto& c :
+         { Case { 0.0, 0 }, Case { 2.9, 2 }, Case { 8.0, 8 }, Case { 8.9, 8 }, Case { -1.0, 0 }, Case { -0.5, 0 },
+           Case { notANumber, 0 }, Case { -infinity, 0 }, Case { infinity, 8 }, Case { 1.0e30, 8 } })
     {
         SCOPED_TRACE (c.raw);
         EXPECT_EQ (divisionIndex (c.raw), c.expected);
@@ -70,10 +81,14 @@ TEST (DspSafeConversions, DivisionIndexTruncatesAndClamps)
 
 TEST (DspSafeConversions, TriggerModeRoundsHalvesAwayFromZero)
 {
-    struct Case { double raw; int mode; };
+    struct Case
+    {
+        double raw;
+        int mode;
+    };
 
-    for (const auto& c : { Case { 0.0, 0 }, Case { 0.49, 0 }, Case { -0.4, 0 }, Case { 0.5, 1 },
-                           Case { 1.4, 1 }, Case { 1.5, 2 }, Case { 2.4, 2 } })
+    for (const auto& c : { Case { 0.0, 0 }, Case { 0.49, 0 }, Case { -0.4, 0 }, Case { 0.5, 1 }, Case { 1.4, 1 },
+                           Case { 1.5, 2 }, Case { 2.4, 2 } })
     {
         SCOPED_TRACE (c.raw);
 
@@ -105,15 +120,23 @@ TEST (DspEngineSettings, EqualityComparesEveryField)
     using Change = std::function<void (EngineSettings&)>;
 
     const Change changes[] = {
-        [] (auto& s) { s.cutoff = 999.0; },     [] (auto& s) { s.res = 0.31; },
-        [] (auto& s) { s.drive = 0.1; },        [] (auto& s) { s.mode = 0.5; },
-        [] (auto& s) { s.mix = 0.5; },          [] (auto& s) { s.outGain = 1.0; },
-        [] (auto& s) { s.slopeDb = 24; },       [] (auto& s) { s.fan = 0.2; },
-        [] (auto& s) { s.spread = 2.0; },       [] (auto& s) { s.tilt = 0.0; },
-        [] (auto& s) { s.shimmer = 0.3; },      [] (auto& s) { s.rate = 1.0; },
-        [] (auto& s) { s.beamLevel = 0.0; },    [] (auto& s) { s.strikeRateHz = 3.0; },
+        [] (auto& s) { s.cutoff = 999.0; },
+        [] (auto& s) { s.res = 0.31; },
+        [] (auto& s) { s.drive = 0.1; },
+        [] (auto& s) { s.mode = 0.5; },
+        [] (auto& s) { s.mix = 0.5; },
+        [] (auto& s) { s.outGain = 1.0; },
+        [] (auto& s) { s.slopeDb = 24; },
+        [] (auto& s) { s.fan = 0.2; },
+        [] (auto& s) { s.spread = 2.0; },
+        [] (auto& s) { s.tilt = 0.0; },
+        [] (auto& s) { s.shimmer = 0.3; },
+        [] (auto& s) { s.rate = 1.0; },
+        [] (auto& s) { s.beamLevel = 0.0; },
+        [] (auto& s) { s.strikeRateHz = 3.0; },
         [] (auto& s) { s.beamSourceAudio = true; },
-        [] (auto& s) { s.hitMode = true; },     [] (auto& s) { s.beamSens = -12.0; },
+        [] (auto& s) { s.hitMode = true; },
+        [] (auto& s) { s.beamSens = -12.0; },
     };
 
     EXPECT_TRUE (EngineSettings {} == EngineSettings {});
@@ -121,7 +144,7 @@ TEST (DspEngineSettings, EqualityComparesEveryField)
     for (size_t i = 0; i < std::size (changes); ++i)
     {
         EngineSettings changed;
-        changes[i] (changed);
+        changes[i](changed);
         EXPECT_TRUE (changed != EngineSettings {}) << "field " << i;
         EXPECT_FALSE (changed == EngineSettings {}) << "field " << i;
     }
@@ -221,19 +244,20 @@ TEST (DspLinearRamp, NaNTargetAlwaysRestartsAndRecovers)
 //==============================================================================
 TEST (DspInputGain, GainFactors)
 {
-    struct Case { float db; bool bypassed; double expected; };
+    struct Case
+    {
+        float db;
+        bool bypassed;
+        double expected;
+    };
 
     const auto floatInfinity = std::numeric_limits<float>::infinity();
 
-    for (const auto& c : { Case { 12.0f, false, 3.9810717055349722 },
-                           Case { -24.0f, false, 0.06309573444801933 },
-                           Case { 20.0f, false, 3.9810717055349722 },
-                           Case { -40.0f, false, 0.06309573444801933 },
-                           Case { 0.0f, false, 1.0 },
-                           Case { std::numeric_limits<float>::quiet_NaN(), false, 1.0 },
-                           Case { floatInfinity, false, 1.0 },
-                           Case { -floatInfinity, false, 1.0 },
-                           Case { 12.0f, true, 1.0 } })
+    for (const auto& c :
+         { Case { 12.0f, false, 3.9810717055349722 }, Case { -24.0f, false, 0.06309573444801933 },
+           Case { 20.0f, false, 3.9810717055349722 }, Case { -40.0f, false, 0.06309573444801933 },
+           Case { 0.0f, false, 1.0 }, Case { std::numeric_limits<float>::quiet_NaN(), false, 1.0 },
+           Case { floatInfinity, false, 1.0 }, Case { -floatInfinity, false, 1.0 }, Case { 12.0f, true, 1.0 } })
     {
         SCOPED_TRACE (c.db);
         EXPECT_DOUBLE_EQ (InputGainStage::gainFor (c.db, c.bypassed), c.expected);

@@ -34,17 +34,18 @@ namespace
 //==============================================================================
 TEST (DspRefraction, BandEdgesAt48k)
 {
-    struct Case { double centre, spread, tilt, offset, lo, hi; };
+    struct Case
+    {
+        double centre, spread, tilt, offset, lo, hi;
+    };
 
-    for (const auto& c : { Case { 1000.0, 6.0, -1.0, 0.0, 25.0, 1000.0 },
-                           Case { 1000.0, 6.0, 0.0, 0.0, 125.0, 8000.0 },
-                           Case { 1000.0, 6.0, 1.0, 0.0, 1000.0, 21600.0 },
-                           Case { 20.0, 6.0, -1.0, 0.0, 25.0, 26.25 },
-                           Case { 1000.0, 6.0, -1.0, 1.5, 70.71067811865476, 2828.42712474619 },
-                           Case { 1000.0, 6.0, -1.0, -1.5, 25.0, 353.5533905932738 },
-                           Case { 1000.0, 0.1, 0.0, 0.0, 1000.0 / std::sqrt (std::sqrt (2.0)), 1000.0 * std::sqrt (std::sqrt (2.0)) },
-                           Case { 1000.0, 20.0, 3.0, 0.0, 1000.0, 21600.0 },
-                           Case { 30000.0, 2.0, 1.0, 0.0, 21600.0, 21600.0 } })
+    for (const auto& c :
+         { Case { 1000.0, 6.0, -1.0, 0.0, 25.0, 1000.0 }, Case { 1000.0, 6.0, 0.0, 0.0, 125.0, 8000.0 },
+           Case { 1000.0, 6.0, 1.0, 0.0, 1000.0, 21600.0 }, Case { 20.0, 6.0, -1.0, 0.0, 25.0, 26.25 },
+           Case { 1000.0, 6.0, -1.0, 1.5, 70.71067811865476, 2828.42712474619 },
+           Case { 1000.0, 6.0, -1.0, -1.5, 25.0, 353.5533905932738 },
+           Case { 1000.0, 0.1, 0.0, 0.0, 1000.0 / std::sqrt (std::sqrt (2.0)), 1000.0 * std::sqrt (std::sqrt (2.0)) },
+           Case { 1000.0, 20.0, 3.0, 0.0, 1000.0, 21600.0 }, Case { 30000.0, 2.0, 1.0, 0.0, 21600.0, 21600.0 } })
     {
         SCOPED_TRACE (testing::Message() << c.centre << " " << c.spread << " " << c.tilt << " " << c.offset);
         const auto band = RefractionChain::bandEdges (48000.0, c.centre, c.spread, c.tilt, c.offset);
@@ -209,11 +210,14 @@ TEST (DspRefraction, NonFiniteCoefficientsTakeTheirTuningAtOnce)
 //==============================================================================
 TEST (DspShimmer, PrepareTakesTheFractionalPhase)
 {
-    struct Case { double offset, phase; };
+    struct Case
+    {
+        double offset, phase;
+    };
 
-    for (const auto& c : { Case { 0.0, 0.0 }, Case { 0.05, 0.05 }, Case { 1.25, 0.25 }, Case { -0.25, 0.75 },
-                           Case { -1.0e-17, 0.0 }, Case { notANumber, 0.0 },
-                           Case { std::numeric_limits<double>::infinity(), 0.0 } })
+    for (const auto& c :
+         { Case { 0.0, 0.0 }, Case { 0.05, 0.05 }, Case { 1.25, 0.25 }, Case { -0.25, 0.75 }, Case { -1.0e-17, 0.0 },
+           Case { notANumber, 0.0 }, Case { std::numeric_limits<double>::infinity(), 0.0 } })
     {
         ShimmerLfo lfo;
         lfo.prepare (48000.0, c.offset);
@@ -223,7 +227,11 @@ TEST (DspShimmer, PrepareTakesTheFractionalPhase)
 
 TEST (DspShimmer, DepthRampMovesInControlSteps)
 {
-    struct Case { double sampleRate; int steps; };
+    struct Case
+    {
+        double sampleRate;
+        int steps;
+    };
 
     // 960 samples are 30 steps; 882 are 27 full steps and one of 18.
     for (const auto& c : { Case { 48000.0, 30 }, Case { 44100.0, 28 } })
@@ -258,7 +266,7 @@ TEST (DspShimmer, SettingsClampAndRetargetFromTheCurrentDepth)
     lfo.controlStep();
     const double depth = lfo.depth;
     lfo.setDepthTarget (1.0);
-    EXPECT_EQ (lfo.depthRampRemaining, 928);    // unchanged target: ramp runs on
+    EXPECT_EQ (lfo.depthRampRemaining, 928);   // unchanged target: ramp runs on
 
     lfo.setDepthTarget (0.0);
     EXPECT_EQ (lfo.depthRampRemaining, 960);
@@ -324,18 +332,21 @@ namespace
     // sound like while nothing moves.
     struct DirectFormChain
     {
-        struct Section { double a1, a2, s1 = 0.0, s2 = 0.0; };
+        struct Section
+        {
+            double a1, a2, s1 = 0.0, s2 = 0.0;
+        };
         std::array<Section, RefractionChain::numSections> sections;
 
         explicit DirectFormChain (const RefractionChain& chain)
         {
             std::array<double, RefractionChain::numSections> f {};
-            RefractionChain::sectionFrequencies (RefractionChain::bandEdges (chain.sampleRate, chain.centreHz,
-                                                                             chain.spread, chain.tilt, 0.0), f);
+            RefractionChain::sectionFrequencies (
+                RefractionChain::bandEdges (chain.sampleRate, chain.centreHz, chain.spread, chain.tilt, 0.0), f);
 
             for (size_t i = 0; i < f.size(); ++i)
-                RefractionChain::sectionCoefficients (chain.sampleRate, f[i], 0.97 * chain.amount,
-                                                      sections[i].a1, sections[i].a2);
+                RefractionChain::sectionCoefficients (chain.sampleRate, f[i], 0.97 * chain.amount, sections[i].a1,
+                                                      sections[i].a2);
         }
 
         double process (double x)
@@ -355,16 +366,16 @@ namespace
 
 TEST (DspRefraction, AtRestTheLatticeSoundsLikeTheDirectForm)
 {
-    struct Case { double sampleRate, amount, centre, spread, tilt; };
+    struct Case
+    {
+        double sampleRate, amount, centre, spread, tilt;
+    };
 
-    for (const auto& c : { Case { 48000.0, 1.0, 1000.0, 6.0, -1.0 },
-                           Case { 48000.0, 0.5, 1000.0, 2.0, 0.0 },
-                           Case { 48000.0, 1.0, 20.0, 6.0, -1.0 },      // collapsed at 25 Hz
-                           Case { 48000.0, 1.0, 20000.0, 8.0, 1.0 },    // collapsed at 0.45 sr
-                           Case { 48000.0, 1.0, 20000.0, 0.5, -1.0 },
-                           Case { 44100.0, 0.9, 300.0, 8.0, 0.0 },
-                           Case { 96000.0, 1.0, 5000.0, 1.0, 1.0 },
-                           Case { 192000.0, 0.25, 1000.0, 6.0, -0.3 },
+    for (const auto& c : { Case { 48000.0, 1.0, 1000.0, 6.0, -1.0 }, Case { 48000.0, 0.5, 1000.0, 2.0, 0.0 },
+                           Case { 48000.0, 1.0, 20.0, 6.0, -1.0 },     // collapsed at 25 Hz
+                           Case { 48000.0, 1.0, 20000.0, 8.0, 1.0 },   // collapsed at 0.45 sr
+                           Case { 48000.0, 1.0, 20000.0, 0.5, -1.0 }, Case { 44100.0, 0.9, 300.0, 8.0, 0.0 },
+                           Case { 96000.0, 1.0, 5000.0, 1.0, 1.0 }, Case { 192000.0, 0.25, 1000.0, 6.0, -0.3 },
                            Case { 22050.0, 1.0, 8000.0, 3.0, 0.5 } })
     {
         SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, amount " << c.amount << ", centre " << c.centre

@@ -99,17 +99,23 @@ TEST (DspStrike, SettingsMapToLevelsAndRates)
 // sample late and every later interval is exact.
 TEST (DspStrike, FreeRunningTiming)
 {
-    struct Case { double sampleRate; float rate; std::vector<int> first; int interval; };
+    struct Case
+    {
+        double sampleRate;
+        float rate;
+        std::vector<int> first;
+        int interval;
+    };
 
     const Case cases[] = {
-        { 48000.0, 2.0f,   { 0, 24000, 48000, 72000, 96000 }, 24000 },
-        { 48000.0, 4.0f,   { 0, 12001, 24001, 36001, 48001 }, 12000 },
-        { 48000.0, 3.0f,   { 0, 16001, 32001, 48001, 64001 }, 16000 },
-        { 48000.0, 6.0f,   { 0, 8000, 16000, 24000, 32000 }, 8000 },
+        { 48000.0, 2.0f, { 0, 24000, 48000, 72000, 96000 }, 24000 },
+        { 48000.0, 4.0f, { 0, 12001, 24001, 36001, 48001 }, 12000 },
+        { 48000.0, 3.0f, { 0, 16001, 32001, 48001, 64001 }, 16000 },
+        { 48000.0, 6.0f, { 0, 8000, 16000, 24000, 32000 }, 8000 },
         { 48000.0, 100.0f, { 0, 481, 961, 1441, 1921 }, 480 },
-        { 44100.0, 4.0f,   { 0, 11025, 22050, 33075, 44100 }, 11025 },
-        { 44100.0, 5.0f,   { 0, 8821, 17641, 26461, 35281 }, 8820 },
-        { 96000.0, 8.0f,   { 0, 12001, 24001, 36001, 48001 }, 12000 },
+        { 44100.0, 4.0f, { 0, 11025, 22050, 33075, 44100 }, 11025 },
+        { 44100.0, 5.0f, { 0, 8821, 17641, 26461, 35281 }, 8820 },
+        { 96000.0, 8.0f, { 0, 12001, 24001, 36001, 48001 }, 12000 },
     };
 
     for (const auto& c : cases)
@@ -141,7 +147,11 @@ TEST (DspStrike, SyncedClockAcceptsABoundaryWithinTolerance)
 
 TEST (DspStrike, ExcitationHeights)
 {
-    struct Case { double sampleRate; std::vector<double> excitation; };
+    struct Case
+    {
+        double sampleRate;
+        std::vector<double> excitation;
+    };
 
     const Case cases[] = {
         { 48000.0, { 1.0, 0.0, 0.0 } },
@@ -295,7 +305,7 @@ TEST_F (DspHitMode, OnlyTheChosenDetectorCounts)
 
 TEST_F (DspHitMode, SwitchingTheSourceCancelsTheStrike)
 {
-    prepareHit (96000.0);    // a two-sample strike
+    prepareHit (96000.0);   // a two-sample strike
     run (200, 0.0, 0.0, false);
 
     // Main transient and sidechain transient together, so both detectors fire.
@@ -311,7 +321,7 @@ TEST_F (DspHitMode, SwitchingTheSourceCancelsTheStrike)
     EXPECT_EQ (generator.processSample (0.5, 0.5, true), 0.0);
     EXPECT_EQ (generator.envelope, 0.0);
     EXPECT_EQ (generator.remainingEnergy, 0.0);
-    EXPECT_GT (generator.smoothedEnvelope, 0.0);    // fades on its own
+    EXPECT_GT (generator.smoothedEnvelope, 0.0);   // fades on its own
     EXPECT_GT (smoothed, 0.0);
 }
 

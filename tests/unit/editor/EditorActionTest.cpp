@@ -13,10 +13,10 @@ namespace
     };
 
     const ActionCase actionCases[] = {
-        { "fires on press",            true,  { 10, 10 }, 1, 0 },
-        { "fires on release inside",   false, { 10, 10 }, 0, 1 },
-        { "release outside",           false, { 40, 10 }, 0, 0 },
-        { "release above",             false, { 10, -2 }, 0, 0 },
+        { "fires on press", true, { 10, 10 }, 1, 0 },
+        { "fires on release inside", false, { 10, 10 }, 0, 1 },
+        { "release outside", false, { 40, 10 }, 0, 0 },
+        { "release above", false, { 10, -2 }, 0, 0 },
     };
 
     TEST (EditorActionTest, FiresOnPressOrOnReleaseInsideItsOwnBounds)
@@ -44,7 +44,8 @@ namespace
 
         EXPECT_TRUE (action.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
         EXPECT_TRUE (action.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
-        EXPECT_FALSE (action.keyPressed (juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0)));
+        EXPECT_FALSE (
+            action.keyPressed (juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0)));
         EXPECT_FALSE (action.keyPressed (juce::KeyPress ('u')));
         EXPECT_EQ (fired, 2);
 

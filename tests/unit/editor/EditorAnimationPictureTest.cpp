@@ -16,8 +16,11 @@ namespace
 
     void startAnimation (KelvaProcessor& processor)
     {
-        for (const auto& [id, plain] : { std::pair<const char*, float> { "fan", 0.7f }, { "shimmer", 0.6f }, { "tilt", -0.4f },
-                                         { "spread", 4.0f }, { "res", 0.6f } })
+        for (const auto& [id, plain] : { std::pair<const char*, float> { "fan", 0.7f },
+                                         { "shimmer", 0.6f },
+                                         { "tilt", -0.4f },
+                                         { "spread", 4.0f },
+                                         { "res", 0.6f } })
             setPlain (processor, id, plain);
     }
 
@@ -33,7 +36,8 @@ namespace
 
     /** Paints panel into image as a window's repaint does: the whole of it, or
         only areas (design units) taken out to whole device pixels. */
-    void repaint (KelvaPanel& panel, juce::Image& image, float scale, const std::vector<juce::Rectangle<int>>& areas = {})
+    void repaint (KelvaPanel& panel, juce::Image& image, float scale,
+                  const std::vector<juce::Rectangle<int>>& areas = {})
     {
         juce::Graphics g (image);
 
@@ -41,7 +45,8 @@ namespace
         {
             juce::RectangleList<int> device;
             for (const auto& a : areas)
-                device.add (a.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer());
+                device.add (
+                    a.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer());
 
             g.reduceClipRegion (device);
         }
@@ -61,7 +66,8 @@ namespace
     Difference compare (const juce::Image& a, const juce::Image& b)
     {
         Difference d;
-        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly),
+            pb (b, juce::Image::BitmapData::readOnly);
 
         for (int y = 0; y < pa.height; ++y)
             for (int x = 0; x < pa.width; ++x)
@@ -178,18 +184,19 @@ TEST (EditorStripFill, CoversEachPixelByTheAreaInside)
         int originY;
         float lower, upper;
         int row;
-        int alpha;      // of opaque white over transparent
-    } cases[] = {
-        { 1.0f, 0, 10.25f, 12.5f, 9, 0 },
-        { 1.0f, 0, 10.25f, 12.5f, 10, 191 },     // 3/4 of the row: 192 levels, blended as JUCE blends
-        { 1.0f, 0, 10.25f, 12.5f, 11, 255 },
-        { 1.0f, 0, 10.25f, 12.5f, 12, 128 },
-        { 1.0f, 0, 10.25f, 12.5f, 13, 0 },
-        { 2.0f, 0, 10.25f, 12.5f, 20, 128 },     // 20.5 .. 25 at scale 2
-        { 2.0f, 0, 10.25f, 12.5f, 24, 255 },
-        { 2.0f, 10, 10.25f, 12.5f, 10, 128 },    // the same, 10 device rows up
-        { 1.0f, 0, 12.5f, 10.25f, 10, 191 },     // edges the wrong way round fill the same
-    };
+        int alpha;   // of opaque white over transparent
+    } cases
+        [] = {
+            { 1.0f, 0, 10.25f, 12.5f, 9, 0 },
+            { 1.0f, 0, 10.25f, 12.5f, 10, 191 },   // 3/4 of the row: 192 levels, blended as JUCE blends
+            { 1.0f, 0, 10.25f, 12.5f, 11, 255 },
+            { 1.0f, 0, 10.25f, 12.5f, 12, 128 },
+            { 1.0f, 0, 10.25f, 12.5f, 13, 0 },
+            { 2.0f, 0, 10.25f, 12.5f, 20, 128 },   // 20.5 .. 25 at scale 2
+            { 2.0f, 0, 10.25f, 12.5f, 24, 255 },
+            { 2.0f, 10, 10.25f, 12.5f, 10, 128 },   // the same, 10 device rows up
+            { 1.0f, 0, 12.5f, 10.25f, 10, 191 },    // edges the wrong way round fill the same
+        };
 
     for (const auto& c : cases)
     {

@@ -61,18 +61,19 @@ namespace
         return image;
     }
 
-    bool identical (const juce::Image& a, const juce::Image& b)
-    {
-        return sameIn (a, b, a.getBounds());
-    }
+    bool identical (const juce::Image& a, const juce::Image& b) { return sameIn (a, b, a.getBounds()); }
 }
 
 //==============================================================================
 TEST (EditorBeamTriggerMode, RoundsHalvesUpAfterLimitingAndReadsNaNAsFree)
 {
-    const struct { float raw; int mode; } cases[] {
-        { 0.0f, 0 }, { 1.0f, 1 }, { 2.0f, 2 }, { 0.49f, 0 }, { 0.5f, 1 }, { 1.5f, 2 },
-        { -3.0f, 0 }, { 7.0f, 2 }, { inf, 2 }, { -inf, 0 }, { nanValue, 0 },
+    const struct
+    {
+        float raw;
+        int mode;
+    } cases[] {
+        { 0.0f, 0 },  { 1.0f, 1 }, { 2.0f, 2 }, { 0.49f, 0 }, { 0.5f, 1 },     { 1.5f, 2 },
+        { -3.0f, 0 }, { 7.0f, 2 }, { inf, 2 },  { -inf, 0 },  { nanValue, 0 },
     };
 
     for (const auto& c : cases)
@@ -81,7 +82,11 @@ TEST (EditorBeamTriggerMode, RoundsHalvesUpAfterLimitingAndReadsNaNAsFree)
 
 TEST (EditorBeamSectionRegions, ClipOnTheFaderRunsOnlyThePartsWhoseGrownRegionsItMeets)
 {
-    const struct { juce::Rectangle<int> clip; std::array<bool, 8> parts; } cases[] {
+    const struct
+    {
+        juce::Rectangle<int> clip;
+        std::array<bool, 8> parts;
+    } cases[] {
         // SENS, and the INT/EXT switch whose grown region reaches x 294; RATE's ends at 278, exclusive.
         { { 278, 364, 20, 72 }, { false, false, false, false, true, false, false, true } },
         { { 0, 0, 495, 457 }, { true, true, true, true, true, true, true, true } },
@@ -108,7 +113,11 @@ TEST_F (EditorBeamSectionTest, PaintOfTheFaderAloneLeavesTheDisplayLayersUnrende
 //==============================================================================
 TEST_F (EditorBeamSectionTest, SelectorLightsTheLabelAndPlacesTheThumbOfThePaintedMode)
 {
-    const struct { float raw; int mode; } cases[] { { 0.0f, 0 }, { 1.0f, 1 }, { 2.0f, 2 }, { 1.5f, 2 }, { nanValue, 0 } };
+    const struct
+    {
+        float raw;
+        int mode;
+    } cases[] { { 0.0f, 0 }, { 1.0f, 1 }, { 2.0f, 2 }, { 1.5f, 2 }, { nanValue, 0 } };
     const float thumbTops[] { 3.5f, 21.9f, 40.3f };
 
     for (const auto scale : { 1.0f, 2.0f })
@@ -137,7 +146,8 @@ TEST_F (EditorBeamSectionTest, SelectorLightsTheLabelAndPlacesTheThumbOfThePaint
                     EXPECT_LE (label, 0x66) << c.raw << " label " << i << " at " << scale;
 
                 // The thumb's probe matches the image with the thumb there, and differs where it is not.
-                const auto probe = juce::Point<int> ((int) (150.3f * scale), (int) ((368.0f + thumbTops[i] + 10.0f) * scale));
+                const auto probe =
+                    juce::Point<int> ((int) (150.3f * scale), (int) ((368.0f + thumbTops[i] + 10.0f) * scale));
                 const auto here = image.getPixelAt (probe.x, probe.y);
                 const auto elsewhere = byMode[(size_t) (i == 0 ? 1 : 0)].getPixelAt (probe.x, probe.y);
                 EXPECT_EQ (i == c.mode, here != elsewhere) << c.raw << " thumb " << i << " at " << scale;
@@ -227,9 +237,7 @@ TEST (EditorBeamSourceSwitch, CaptionsLightOnlyInHitModeWithOrWithoutTheLever)
     const juce::Rectangle<float> intBox { 181.85f, 364.5f, 24.0f, 9.0f }, extBox { 252.15f, 364.5f, 24.0f, 9.0f };
 
     const PanelResourceLookup withoutLever = [] (const char* name)
-    {
-        return juce::String (name) == panel_resources::lever ? PanelResource {} : panel_resources::findEmbedded (name);
-    };
+    { return juce::String (name) == panel_resources::lever ? PanelResource {} : panel_resources::findEmbedded (name); };
 
     for (const auto hasLever : { true, false })
     {
@@ -262,7 +270,7 @@ TEST (EditorBeamSourceSwitch, CaptionsLightOnlyInHitModeWithOrWithoutTheLever)
             {
                 const auto [a, b] = captions (trig, external);
                 EXPECT_NEAR (a, b, 2) << hasLever << " " << trig << " " << external;
-                EXPECT_LT (a, hitInt - 40) << hasLever;     // dimmed, yet drawn
+                EXPECT_LT (a, hitInt - 40) << hasLever;   // dimmed, yet drawn
             }
     }
 }

@@ -51,8 +51,12 @@ namespace
 //==============================================================================
 TEST (EditorBendSection, ReadoutTextIsAClampedPaddedPercentage)
 {
-    struct Case { float fan; const char* text; };
-    const Case cases[] = { { 0.0f, "000.00%" }, { 0.5f, "050.00%" }, { 0.123f, "012.30%" }, { 1.0f, "100.00%" },
+    struct Case
+    {
+        float fan;
+        const char* text;
+    };
+    const Case cases[] = { { 0.0f, "000.00%" }, { 0.5f, "050.00%" },  { 0.123f, "012.30%" },    { 1.0f, "100.00%" },
                            { 1.5f, "100.00%" }, { -0.2f, "000.00%" }, { notANumber, "000.00%" } };
 
     for (const auto& c : cases)
@@ -61,8 +65,8 @@ TEST (EditorBendSection, ReadoutTextIsAClampedPaddedPercentage)
     // The widest text fits its box in this JUCE's panel font.
     paneltest::PanelRig rig;
     juce::GlyphArrangement glyphs;
-    glyphs.addFittedText (rig.panel->getPanelFont (9.5f).withExtraKerningFactor (0.035f), "000.00%", 314.0f, 307.0f, 40.0f,
-                          16.0f, juce::Justification::centred, 1, 0.0f);
+    glyphs.addFittedText (rig.panel->getPanelFont (9.5f).withExtraKerningFactor (0.035f), "000.00%", 314.0f, 307.0f,
+                          40.0f, 16.0f, juce::Justification::centred, 1, 0.0f);
     juce::Path text;
     glyphs.createPath (text);
     EXPECT_FALSE (text.isEmpty());
@@ -73,10 +77,15 @@ TEST (EditorBendSection, BandOffsetAndHandleAngle)
 {
     EXPECT_FLOAT_EQ (kelva_ui::bendBandOffset (200.0f, 800.0f, 200.0f), 1.0f);
     EXPECT_FLOAT_EQ (kelva_ui::bendBandOffset (100.0f, 400.0f, 200.0f), 0.0f);
-    EXPECT_EQ (kelva_ui::bendBandOffset (0.0f, 400.0f, 200.0f), 0.0f) << "an empty band must not feed -inf to the sprites";
+    EXPECT_EQ (kelva_ui::bendBandOffset (0.0f, 400.0f, 200.0f), 0.0f)
+        << "an empty band must not feed -inf to the sprites";
     EXPECT_EQ (kelva_ui::bendBandOffset (100.0f, 400.0f, 0.0f), 0.0f);
 
-    struct Case { float n; float x, y; };
+    struct Case
+    {
+        float n;
+        float x, y;
+    };
     const Case cases[] = { { 0.0f, 309.0f, 289.30f }, { 0.5f, 284.0f, 246.0f }, { 1.0f, 309.0f, 202.70f } };
 
     for (const auto& c : cases)
@@ -97,8 +106,9 @@ TEST (EditorBendSection, HandleIndexLineSitsOnTheHandle)
     for (const auto n : { 0.0f, 0.5f, 1.0f })
     {
         const auto angle = kelva_ui::bendHandleAngle (n, sweep, centreAngle);
-        const auto image = paintOver (juce::Colours::black, scale, [&] (juce::Graphics& g)
-                                      { kelva_ui::drawBendHandle (g, rig.panel->tallCapsuleImage, angle); });
+        const auto image =
+            paintOver (juce::Colours::black, scale,
+                       [&] (juce::Graphics& g) { kelva_ui::drawBendHandle (g, rig.panel->tallCapsuleImage, angle); });
 
         // Index line midpoint: 3.85 units from the handle centre toward the lens.
         const auto centre = onCircle (angle, 50.0f);
@@ -115,15 +125,20 @@ TEST (EditorBendSection, ValueArcLightsUpToTheHandleUnlessBypassed)
 {
     const auto scale = 2.0f;
     const auto angle = kelva_ui::bendHandleAngle (0.5f, sweep, centreAngle);
-    const auto lower = onCircle (-2.0943952f, 45.1f);    // -120 degrees, below the handle
-    const auto upper = onCircle (-1.0471976f, 45.1f);    // -60 degrees, beyond it
+    const auto lower = onCircle (-2.0943952f, 45.1f);   // -120 degrees, below the handle
+    const auto upper = onCircle (-1.0471976f, 45.1f);   // -60 degrees, beyond it
 
-    struct Case { float amount; int lowerMin, lowerMax; };
+    struct Case
+    {
+        float amount;
+        int lowerMin, lowerMax;
+    };
     const Case cases[] = { { 0.5f, 0xb0, 255 }, { 0.0f, 0, 0x40 } };
 
     for (const auto& c : cases)
     {
-        const auto image = paintOver (juce::Colours::black, scale, [&] (juce::Graphics& g)
+        const auto image = paintOver (juce::Colours::black, scale,
+                                      [&] (juce::Graphics& g)
                                       { kelva_ui::drawBendArc (g, sweep, angle, c.amount, trackWidth, centreAngle); });
 
         const auto lit = brightestAround (image, scale, lower.x, lower.y, blue);
@@ -142,12 +157,15 @@ TEST (EditorBendSection, BandSpritesStayInTheirClipAndVanishAtZero)
     for (const auto scale : { 1.0f, 2.0f })
     {
         for (const auto amount : { 0.0f, -1.0f, notANumber })
-            EXPECT_TRUE ((paintOver (juce::Colours::transparentBlack, scale, [&] (juce::Graphics& g)
-                                     { kelva_ui::drawBandSprites (sprites, g, amount, 0.0f, 0.0f); })
-                              .getPixelAt (0, 0) == juce::Colour()));
+            EXPECT_TRUE (
+                (paintOver (juce::Colours::transparentBlack, scale,
+                            [&] (juce::Graphics& g) { kelva_ui::drawBandSprites (sprites, g, amount, 0.0f, 0.0f); })
+                     .getPixelAt (0, 0)
+                 == juce::Colour()));
 
-        const auto image = paintOver (juce::Colours::transparentBlack, scale, [&] (juce::Graphics& g)
-                                      { kelva_ui::drawBandSprites (sprites, g, 1.0f, 0.0f, 0.0f); });
+        const auto image =
+            paintOver (juce::Colours::transparentBlack, scale,
+                       [&] (juce::Graphics& g) { kelva_ui::drawBandSprites (sprites, g, 1.0f, 0.0f, 0.0f); });
         int drawn = 0, outside = 0;
 
         for (int y = 0; y < image.getHeight(); ++y)
@@ -166,8 +184,9 @@ TEST (EditorBendSection, BandSpritesStayInTheirClipAndVanishAtZero)
         EXPECT_EQ (outside, 0) << scale;
 
         // A non-finite band offset draws nothing rather than NaN geometry.
-        const auto bad = paintOver (juce::Colours::transparentBlack, scale, [&] (juce::Graphics& g)
-                                    { kelva_ui::drawBandSprites (sprites, g, 1.0f, 0.0f, notANumber); });
+        const auto bad =
+            paintOver (juce::Colours::transparentBlack, scale,
+                       [&] (juce::Graphics& g) { kelva_ui::drawBandSprites (sprites, g, 1.0f, 0.0f, notANumber); });
         EXPECT_EQ (bad.getPixelAt ((int) (300 * scale), (int) (300 * scale)).getAlpha(), 0);
     }
 }
@@ -216,7 +235,8 @@ namespace
             }
         }
 
-        return sw > 0 ? juce::Point<float> ((float) (sx / sw / scale), (float) (sy / sw / scale)) : juce::Point<float>();
+        return sw > 0 ? juce::Point<float> ((float) (sx / sw / scale), (float) (sy / sw / scale))
+                      : juce::Point<float>();
     }
 }
 
@@ -253,8 +273,11 @@ TEST (EditorBendSection, LensIsShiftedThenTurnedWithTheBend)
 TEST (EditorBendSection, SectionPaintsAtEveryStateWithoutGlowWhenBypassed)
 {
     // No lens picture: the label and the screen are probed over the dark disc.
-    paneltest::PanelRig rig ([] (const char* name)
-                             { return juce::String (name) == panel_resources::lens ? PanelResource() : panel_resources::findEmbedded (name); });
+    paneltest::PanelRig rig (
+        [] (const char* name) {
+            return juce::String (name) == panel_resources::lens ? PanelResource()
+                                                                : panel_resources::findEmbedded (name);
+        });
     auto& processor = *rig.processor;
     auto& panel = *rig.panel;
 
@@ -318,7 +341,8 @@ namespace
         const auto band = panel.computeRefractionBand();
         const auto beta = kelva_ui::bendBandOffset (band.lo, band.hi, panel.plainValue ("cutoff"));
 
-        kelva_ui::drawBandSprites (panel.bandSprites, g, amount, 4.712f * kelva_ui::paintableProportion (n) - 2.356f, beta);
+        kelva_ui::drawBandSprites (panel.bandSprites, g, amount, 4.712f * kelva_ui::paintableProportion (n) - 2.356f,
+                                   beta);
 
         {
             const juce::Graphics::ScopedSaveState saved (g);
@@ -366,8 +390,9 @@ namespace
                     continue;
 
                 const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                      std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
+                largest =
+                    std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
             }
 
         return largest;
@@ -381,9 +406,13 @@ TEST (EditorBendSection, CachedLayersMatchTheDirectPaint)
     auto& panel = *rig.panel;
     paneltest::setPlain (processor, "shimmer", 0.0f);
 
-    struct Case { float fan, bypass, tilt, spread; };
-    const Case cases[] = { { 0.0f, 0.0f, 0.0f, 4.0f }, { 0.5f, 0.0f, -0.4f, 4.0f }, { 1.0f, 0.0f, 1.0f, 8.0f },
-                           { 0.7f, 1.0f, 0.0f, 4.0f } };
+    struct Case
+    {
+        float fan, bypass, tilt, spread;
+    };
+    const Case cases[] = {
+        { 0.0f, 0.0f, 0.0f, 4.0f }, { 0.5f, 0.0f, -0.4f, 4.0f }, { 1.0f, 0.0f, 1.0f, 8.0f }, { 0.7f, 1.0f, 0.0f, 4.0f }
+    };
 
     for (const auto scale : { 1.0f, 1.5f, 2.0f })
     {
@@ -394,16 +423,20 @@ TEST (EditorBendSection, CachedLayersMatchTheDirectPaint)
             paneltest::setPlain (processor, "tilt", c.tilt);
             paneltest::setPlain (processor, "spread", c.spread);
 
-            const auto cached = paintOver (juce::Colour (0xff30363a), scale, [&] (juce::Graphics& g) { panel.paintBendSection (g, 0.0f); });
-            const auto direct = paintOver (juce::Colour (0xff30363a), scale, [&] (juce::Graphics& g) { paintBendSectionDirectly (panel, g); });
+            const auto cached = paintOver (juce::Colour (0xff30363a), scale,
+                                           [&] (juce::Graphics& g) { panel.paintBendSection (g, 0.0f); });
+            const auto direct = paintOver (juce::Colour (0xff30363a), scale,
+                                           [&] (juce::Graphics& g) { paintBendSectionDirectly (panel, g); });
 
             // Layers are composed apart and then laid over: premultiplied rounding
             // only, a level or two, three on a few pixels of the handle's stacked
             // shadows. The BEND label's four faint glow strokes gather a little
             // more of it in their own layer than over the lens.
             const auto label = juce::Rectangle<float> (302.0f, 230.0f, 64.0f, 32.0f) * scale;
-            EXPECT_LE (largestDifference (cached, direct, label.getSmallestIntegerContainer()), 3) << c.fan << " " << c.bypass << " at " << scale;
-            EXPECT_LE (largestDifference (cached, direct, {}, label.getSmallestIntegerContainer()), 4) << c.fan << " " << c.bypass << " at " << scale;
+            EXPECT_LE (largestDifference (cached, direct, label.getSmallestIntegerContainer()), 3)
+                << c.fan << " " << c.bypass << " at " << scale;
+            EXPECT_LE (largestDifference (cached, direct, {}, label.getSmallestIntegerContainer()), 4)
+                << c.fan << " " << c.bypass << " at " << scale;
         }
     }
 }

@@ -23,11 +23,17 @@ namespace
 
     TEST_F (EditorControlTest, ChoiceMenuListsTheChoicesWithTheCurrentOneTicked)
     {
-        struct Case { const char* id; float startPlain; juce::StringArray texts; int ticked; };
+        struct Case
+        {
+            const char* id;
+            float startPlain;
+            juce::StringArray texts;
+            int ticked;
+        };
 
         const Case cases[] = {
-            { "slope",    0.0f, { "12 dB", "24 dB" },        0 },
-            { "beamTrig", 1.0f, { "Free", "Sync", "Hit" },   1 },
+            { "slope", 0.0f, { "12 dB", "24 dB" }, 0 },
+            { "beamTrig", 1.0f, { "Free", "Sync", "Hit" }, 1 },
         };
 
         for (const auto& tc : cases)

@@ -21,19 +21,26 @@ TEST (EditorControlPaintersSwitch, LeverAndCapFollowTheLeftAmount)
     const juce::Rectangle<float> area { 190.0f, 300.0f, 90.0f, 30.0f };
 
     // The SLOPE switch's placement in panel coordinates.
-    struct Case { float leftAmount; float capX; float leverX; };
+    struct Case
+    {
+        float leftAmount;
+        float capX;
+        float leverX;
+    };
     const Case cases[] = { { 1.0f, 219.058f, 217.3f - 17.661f }, { 0.0f, 236.719f, 217.3f } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.leftAmount);
 
-        const Canvas canvas (area, 4.0f, juce::Colours::black, [&] (juce::Graphics& g)
-        {
-            g.addTransform (juce::AffineTransform::translation (202.0f, 304.0f));
-            kelva_ui::drawTwoWaySwitch (g, { 0, 0, 68, 22 }, lever, cap, c.leftAmount, c.leftAmount > 0.5f, "12", "24",
-                              juce::Font (10.0f), juce::Colours::white, juce::Colours::grey);
-        });
+        const Canvas canvas (area, 4.0f, juce::Colours::black,
+                             [&] (juce::Graphics& g)
+                             {
+                                 g.addTransform (juce::AffineTransform::translation (202.0f, 304.0f));
+                                 kelva_ui::drawTwoWaySwitch (g, { 0, 0, 68, 22 }, lever, cap, c.leftAmount,
+                                                             c.leftAmount > 0.5f, "12", "24", juce::Font (10.0f),
+                                                             juce::Colours::white, juce::Colours::grey);
+                             });
 
         // The cap is clipped 0.25 u inside L (u = 0.79915): L.y 310.445, L.w 16.143, L.h 9.110.
         const auto inset = 0.25f * 0.79915f;
@@ -72,14 +79,19 @@ TEST (EditorControlPaintersSwitch, OnlyTheSelectedCaptionGlows)
     // A red lit colour glows amber (which has blue in it); the dim colour is pure green.
     const auto paintSwitch = [&] (bool leftSelected)
     {
-        return Canvas ({ 0, 0, 68, 22 }, 4.0f, juce::Colours::black, [&] (juce::Graphics& g)
-        {
-            kelva_ui::drawTwoWaySwitch (g, { 0, 0, 68, 22 }, lever, cap, leftSelected ? 1.0f : 0.0f, leftSelected, "12", "24",
-                              juce::Font (10.0f), juce::Colours::red, juce::Colours::lime);
-        });
+        return Canvas ({ 0, 0, 68, 22 }, 4.0f, juce::Colours::black,
+                       [&] (juce::Graphics& g)
+                       {
+                           kelva_ui::drawTwoWaySwitch (g, { 0, 0, 68, 22 }, lever, cap, leftSelected ? 1.0f : 0.0f,
+                                                       leftSelected, "12", "24", juce::Font (10.0f), juce::Colours::red,
+                                                       juce::Colours::lime);
+                       });
     };
 
-    struct Stats { int glowPixels = 0, litPixels = 0, dimPixels = 0; };
+    struct Stats
+    {
+        int glowPixels = 0, litPixels = 0, dimPixels = 0;
+    };
     const auto statsOf = [] (const Canvas& canvas, juce::Rectangle<float> box)
     {
         Stats s;

@@ -28,8 +28,8 @@ namespace painterstest
     {
         Canvas (juce::Rectangle<float> designArea, float scale, juce::Colour background,
                 const std::function<void (juce::Graphics&)>& painter)
-            : area (designArea), s (scale),
-              image (juce::Image::ARGB, (int) std::ceil (area.getWidth() * s), (int) std::ceil (area.getHeight() * s), true)
+            : area (designArea), s (scale), image (juce::Image::ARGB, (int) std::ceil (area.getWidth() * s),
+                                                   (int) std::ceil (area.getHeight() * s), true)
         {
             juce::Graphics g (image);
             g.fillAll (background);
@@ -50,7 +50,8 @@ namespace painterstest
             for (int y = 0; y < image.getHeight(); ++y)
                 for (int x = 0; x < image.getWidth(); ++x)
                 {
-                    const juce::Point<float> p (area.getX() + ((float) x + 0.5f) / s, area.getY() + ((float) y + 0.5f) / s);
+                    const juce::Point<float> p (area.getX() + ((float) x + 0.5f) / s,
+                                                area.getY() + ((float) y + 0.5f) / s);
 
                     if (p.getDistanceFrom (centre) < radius
                         && ! laftest::colourNear (image.getPixelAt (x, y), other.image.getPixelAt (x, y), tolerance))
@@ -89,4 +90,4 @@ namespace painterstest
         return (float) (std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
                         + std::abs (a.getBlue() - b.getBlue()));
     }
-} // namespace painterstest
+}   // namespace painterstest

@@ -1,6 +1,5 @@
 #include "unit/editor/EditorControlTestSupport.h"
 
-
 namespace
 {
     using namespace controltest;
@@ -13,30 +12,30 @@ namespace
         juce::Point<float> down;
         std::optional<juce::Point<float>> dragTo;
         bool shift;
-        float expected;     // normalised
+        float expected;   // normalised
     };
 
     const DragCase dragCases[] = {
-        { "knob up 100",                 "res",      0.3f,  { 20, 120 }, { { 20, 20 } },   false, 0.8f },
-        { "knob right 100",              "res",      0.3f,  { 20, 20 },  { { 120, 20 } },  false, 0.8f },
-        { "knob up 100 fine",            "res",      0.3f,  { 20, 120 }, { { 20, 20 } },   true,  0.35f },
-        { "knob down past the end",      "res",      0.3f,  { 20, 20 },  { { 20, 220 } },  false, 0.0f },
-        { "bend right 100 ignored",      "fan",      0.0f,  { 10, 56 },  { { 110, 56 } },  false, 0.0f },
-        { "bend up 100",                 "fan",      0.0f,  { 56, 110 }, { { 56, 10 } },   false, 0.5f },
-        { "slider jumps to press",       "mode",     0.0f,  { 20, 9 },   std::nullopt,     false, 15.0f / 68.0f },
-        { "slider margin clamps",        "mode",     0.5f,  { 2, 9 },    std::nullopt,     false, 0.0f },
-        { "slider fine keeps value",     "mode",     0.5f,  { 20, 9 },   std::nullopt,     true,  0.5f },
-        { "slider fine drag",            "mode",     0.5f,  { 20, 9 },   { { 60, 9 } },    true,  0.52f },
-        { "short slider right end",      "tilt",     -1.0f, { 43, 9 },   std::nullopt,     false, 1.0f },
-        { "fader top",                   "beamSens", -60.0f, { 14, 9 },  std::nullopt,     false, 1.0f },
-        { "fader bottom",                "beamSens", 0.0f,  { 14, 49 },  std::nullopt,     false, 0.0f },
-        { "fader middle",                "beamSens", 0.0f,  { 14, 29 },  std::nullopt,     false, 0.5f },
-        { "selector bottom third",       "beamTrig", 0.0f,  { 20, 60 },  std::nullopt,     false, 1.0f },
-        { "selector y 42 is the middle", "beamTrig", 0.0f,  { 20, 42 },  std::nullopt,     false, 0.5f },
-        { "selector drag hit to free",   "beamTrig", 1.0f,  { 20, 60 },  { { 20, 5 } },    false, 0.0f },
-        { "selector drag above the top", "beamTrig", 1.0f,  { 20, 60 },  { { 20, -30 } },  false, 0.0f },
-        { "toggle click",                "slope",    0.0f,  { 10, 10 },  std::nullopt,     false, 1.0f },
-        { "toggle click back",           "slope",    1.0f,  { 10, 10 },  std::nullopt,     false, 0.0f },
+        { "knob up 100", "res", 0.3f, { 20, 120 }, { { 20, 20 } }, false, 0.8f },
+        { "knob right 100", "res", 0.3f, { 20, 20 }, { { 120, 20 } }, false, 0.8f },
+        { "knob up 100 fine", "res", 0.3f, { 20, 120 }, { { 20, 20 } }, true, 0.35f },
+        { "knob down past the end", "res", 0.3f, { 20, 20 }, { { 20, 220 } }, false, 0.0f },
+        { "bend right 100 ignored", "fan", 0.0f, { 10, 56 }, { { 110, 56 } }, false, 0.0f },
+        { "bend up 100", "fan", 0.0f, { 56, 110 }, { { 56, 10 } }, false, 0.5f },
+        { "slider jumps to press", "mode", 0.0f, { 20, 9 }, std::nullopt, false, 15.0f / 68.0f },
+        { "slider margin clamps", "mode", 0.5f, { 2, 9 }, std::nullopt, false, 0.0f },
+        { "slider fine keeps value", "mode", 0.5f, { 20, 9 }, std::nullopt, true, 0.5f },
+        { "slider fine drag", "mode", 0.5f, { 20, 9 }, { { 60, 9 } }, true, 0.52f },
+        { "short slider right end", "tilt", -1.0f, { 43, 9 }, std::nullopt, false, 1.0f },
+        { "fader top", "beamSens", -60.0f, { 14, 9 }, std::nullopt, false, 1.0f },
+        { "fader bottom", "beamSens", 0.0f, { 14, 49 }, std::nullopt, false, 0.0f },
+        { "fader middle", "beamSens", 0.0f, { 14, 29 }, std::nullopt, false, 0.5f },
+        { "selector bottom third", "beamTrig", 0.0f, { 20, 60 }, std::nullopt, false, 1.0f },
+        { "selector y 42 is the middle", "beamTrig", 0.0f, { 20, 42 }, std::nullopt, false, 0.5f },
+        { "selector drag hit to free", "beamTrig", 1.0f, { 20, 60 }, { { 20, 5 } }, false, 0.0f },
+        { "selector drag above the top", "beamTrig", 1.0f, { 20, 60 }, { { 20, -30 } }, false, 0.0f },
+        { "toggle click", "slope", 0.0f, { 10, 10 }, std::nullopt, false, 1.0f },
+        { "toggle click back", "slope", 1.0f, { 10, 10 }, std::nullopt, false, 0.0f },
     };
 
     TEST_F (EditorControlTest, PressAndDragFollowTheRulesOfEachKindAsOneGestureAndOneUndoStep)
@@ -122,14 +121,16 @@ namespace
         auto& fan = addControl ("fan");
         auto& res = addControl ("res");
 
-        struct Case { juce::Point<int> panelPoint; bool hit; };
+        struct Case
+        {
+            juce::Point<int> panelPoint;
+            bool hit;
+        };
 
         const Case cases[] = {
-            { { 279, 191 }, false },   // corner of the rectangle
-            { { 334, 246 }, true },
-            { { 334, 190 }, true },    // exactly 56 above the centre
-            { { 278, 246 }, true },
-            { { 374, 286 }, false },   // 40, 40 from the centre
+            { { 279, 191 }, false },                            // corner of the rectangle
+            { { 334, 246 }, true },  { { 334, 190 }, true },    // exactly 56 above the centre
+            { { 278, 246 }, true },  { { 374, 286 }, false },   // 40, 40 from the centre
             { { 373, 285 }, true },
         };
 

@@ -24,7 +24,20 @@ namespace
     }
 
     //==============================================================================
-    enum class Input { wheelUp, wheelDown, wheelSideways, up, down, left, right, shiftUp, ctrlDown, returnKey, letter };
+    enum class Input
+    {
+        wheelUp,
+        wheelDown,
+        wheelSideways,
+        up,
+        down,
+        left,
+        right,
+        shiftUp,
+        ctrlDown,
+        returnKey,
+        letter
+    };
 
     struct StepCase
     {
@@ -32,29 +45,29 @@ namespace
         const char* id;
         float startPlain;
         Input input;
-        float expected;     // normalised
+        float expected;   // normalised
         bool consumed;
     };
 
     const StepCase stepCases[] = {
-        { "division wheel up",         "beamDivision", 0.0f, Input::wheelUp,       0.125f, true },
-        { "division wheel down at 0",  "beamDivision", 0.0f, Input::wheelDown,     0.0f,   true },
-        { "bool wheel up",             "bypass",       0.0f, Input::wheelUp,       1.0f,   true },
-        { "three-way wheel up",        "beamTrig",     0.0f, Input::wheelUp,       0.5f,   true },
-        { "float wheel up",            "res",          0.3f, Input::wheelUp,       0.31f,  true },
-        { "float wheel down",          "res",          0.3f, Input::wheelDown,     0.29f,  true },
-        { "sideways wheel lowers",     "res",          0.3f, Input::wheelSideways, 0.29f,  true },
-        { "up key",                    "res",          0.3f, Input::up,            0.31f,  true },
-        { "right key",                 "res",          0.3f, Input::right,         0.31f,  true },
-        { "down key",                  "res",          0.3f, Input::down,          0.29f,  true },
-        { "left key",                  "res",          0.3f, Input::left,          0.29f,  true },
-        { "up key at the top",         "res",          1.0f, Input::up,            1.0f,   true },
-        { "up key on a selector",      "beamTrig",     0.0f, Input::up,            0.5f,   true },
-        { "shift up not taken",        "res",          0.3f, Input::shiftUp,       0.3f,   false },
-        { "ctrl down not taken",       "res",          0.3f, Input::ctrlDown,      0.3f,   false },
-        { "other key not taken",       "res",          0.3f, Input::letter,        0.3f,   false },
-        { "return flips a toggle on",  "slope",        0.0f, Input::returnKey,     1.0f,   true },
-        { "return flips a toggle off", "slope",        1.0f, Input::returnKey,     0.0f,   true },
+        { "division wheel up", "beamDivision", 0.0f, Input::wheelUp, 0.125f, true },
+        { "division wheel down at 0", "beamDivision", 0.0f, Input::wheelDown, 0.0f, true },
+        { "bool wheel up", "bypass", 0.0f, Input::wheelUp, 1.0f, true },
+        { "three-way wheel up", "beamTrig", 0.0f, Input::wheelUp, 0.5f, true },
+        { "float wheel up", "res", 0.3f, Input::wheelUp, 0.31f, true },
+        { "float wheel down", "res", 0.3f, Input::wheelDown, 0.29f, true },
+        { "sideways wheel lowers", "res", 0.3f, Input::wheelSideways, 0.29f, true },
+        { "up key", "res", 0.3f, Input::up, 0.31f, true },
+        { "right key", "res", 0.3f, Input::right, 0.31f, true },
+        { "down key", "res", 0.3f, Input::down, 0.29f, true },
+        { "left key", "res", 0.3f, Input::left, 0.29f, true },
+        { "up key at the top", "res", 1.0f, Input::up, 1.0f, true },
+        { "up key on a selector", "beamTrig", 0.0f, Input::up, 0.5f, true },
+        { "shift up not taken", "res", 0.3f, Input::shiftUp, 0.3f, false },
+        { "ctrl down not taken", "res", 0.3f, Input::ctrlDown, 0.3f, false },
+        { "other key not taken", "res", 0.3f, Input::letter, 0.3f, false },
+        { "return flips a toggle on", "slope", 0.0f, Input::returnKey, 1.0f, true },
+        { "return flips a toggle off", "slope", 1.0f, Input::returnKey, 0.0f, true },
     };
 
     TEST_F (EditorControlTest, WheelAndKeysStepTheValueAsOneCompleteGestureEach)
@@ -78,20 +91,40 @@ namespace
 
             switch (tc.input)
             {
-                case Input::wheelUp:       wheel (0.2f); break;
-                case Input::wheelDown:     wheel (-0.2f); break;
-                case Input::wheelSideways: wheel (0.0f); break;
-                case Input::up:        consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); break;
-                case Input::down:      consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::downKey)); break;
-                case Input::left:      consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)); break;
-                case Input::right:     consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)); break;
-                case Input::returnKey: consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); break;
-                case Input::letter:    consumed = c.keyPressed (juce::KeyPress ('a')); break;
+                case Input::wheelUp:
+                    wheel (0.2f);
+                    break;
+                case Input::wheelDown:
+                    wheel (-0.2f);
+                    break;
+                case Input::wheelSideways:
+                    wheel (0.0f);
+                    break;
+                case Input::up:
+                    consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+                    break;
+                case Input::down:
+                    consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+                    break;
+                case Input::left:
+                    consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::leftKey));
+                    break;
+                case Input::right:
+                    consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+                    break;
+                case Input::returnKey:
+                    consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                    break;
+                case Input::letter:
+                    consumed = c.keyPressed (juce::KeyPress ('a'));
+                    break;
                 case Input::shiftUp:
-                    consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0));
+                    consumed =
+                        c.keyPressed (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0));
                     break;
                 case Input::ctrlDown:
-                    consumed = c.keyPressed (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::ctrlModifier, 0));
+                    consumed =
+                        c.keyPressed (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::ctrlModifier, 0));
                     break;
             }
 

@@ -19,10 +19,10 @@
 // and the value-entry box through the control that owns it.
 struct KelvaControlTestAccess
 {
-    static juce::PopupMenu menuOf (KelvaControl& c)                       { return c.makeChoiceMenu(); }
-    static std::function<void (int)> menuCallbackOf (KelvaControl& c)     { return c.makeChoiceMenuCallback(); }
-    static bool entryOpen (const KelvaControl& c)                        { return c.entryOpen; }
-    static juce::TextEditor& entryOf (KelvaControl& c)                    { return c.valueEntry; }
+    static juce::PopupMenu menuOf (KelvaControl& c) { return c.makeChoiceMenu(); }
+    static std::function<void (int)> menuCallbackOf (KelvaControl& c) { return c.makeChoiceMenuCallback(); }
+    static bool entryOpen (const KelvaControl& c) { return c.entryOpen; }
+    static juce::TextEditor& entryOf (KelvaControl& c) { return c.valueEntry; }
 };
 
 // What the control tests share: the editor's layout of the controls and the fixture.
@@ -41,19 +41,19 @@ namespace controltest
 
     // The rectangles the editor lays the controls out at.
     inline const Placement placements[] = {
-        { "cutoff",          { 35, 199, 94, 94 },   Kind::knob },
-        { "res",             { 155, 189, 47, 47 },  Kind::knob },
-        { "mode",            { 43, 308, 78, 18 },   Kind::horizontalSlider },
-        { "slope",           { 202, 304, 68, 22 },  Kind::toggle },
-        { "fan",             { 278, 190, 112, 112 }, Kind::knob },
-        { "tilt",            { 412, 193, 48, 18 },  Kind::horizontalSlider },
-        { "rate",            { 444, 291, 36, 36 },  Kind::knob },
-        { "beamTrig",        { 140, 368, 40, 65 },  Kind::selector },
-        { "beamRate",        { 232, 385, 36, 36 },  Kind::knob },
-        { "beamDivision",    { 232, 385, 36, 36 },  Kind::knob },
-        { "beamSens",        { 274, 364, 28, 58 },  Kind::verticalFader },
-        { "beamSourceAudio", { 139, 346, 85, 18 },  Kind::toggle },
-        { "bypass",          { 446, 9, 39, 27 },    Kind::toggle },
+        { "cutoff", { 35, 199, 94, 94 }, Kind::knob },
+        { "res", { 155, 189, 47, 47 }, Kind::knob },
+        { "mode", { 43, 308, 78, 18 }, Kind::horizontalSlider },
+        { "slope", { 202, 304, 68, 22 }, Kind::toggle },
+        { "fan", { 278, 190, 112, 112 }, Kind::knob },
+        { "tilt", { 412, 193, 48, 18 }, Kind::horizontalSlider },
+        { "rate", { 444, 291, 36, 36 }, Kind::knob },
+        { "beamTrig", { 140, 368, 40, 65 }, Kind::selector },
+        { "beamRate", { 232, 385, 36, 36 }, Kind::knob },
+        { "beamDivision", { 232, 385, 36, 36 }, Kind::knob },
+        { "beamSens", { 274, 364, 28, 58 }, Kind::verticalFader },
+        { "beamSourceAudio", { 139, 346, 85, 18 }, Kind::toggle },
+        { "bypass", { 446, 9, 39, 27 }, Kind::toggle },
     };
 
     inline const Placement& placementOf (const juce::String& id)
@@ -68,17 +68,21 @@ namespace controltest
     struct GestureCounter final : juce::AudioProcessorParameter::Listener
     {
         void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override   { ++(starting ? begins : ends); }
+        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
 
         int begins = 0, ends = 0;
     };
 
-    enum class Button { left, right };
+    enum class Button
+    {
+        left,
+        right
+    };
 
     inline juce::ModifierKeys buttonMods (Button button, bool shift = false)
     {
-        int flags = button == Button::left ? juce::ModifierKeys::leftButtonModifier
-                                           : juce::ModifierKeys::rightButtonModifier;
+        int flags =
+            button == Button::left ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys::rightButtonModifier;
         if (shift)
             flags |= juce::ModifierKeys::shiftModifier;
 
@@ -104,10 +108,7 @@ namespace controltest
                 param->removeListener (counter.get());
         }
 
-        juce::RangedAudioParameter& param (const juce::String& id)
-        {
-            return *processor.presetState.getParameter (id);
-        }
+        juce::RangedAudioParameter& param (const juce::String& id) { return *processor.presetState.getParameter (id); }
 
         KelvaControl& addControl (const juce::String& id)
         {
@@ -118,8 +119,7 @@ namespace controltest
         KelvaControl& addControlAt (const juce::String& id, juce::Rectangle<int> bounds, Kind kind)
         {
             auto& c = *controls.emplace_back (std::make_unique<KelvaControl> (
-                param (id), &processor.undoManager, kind,
-                [this] (bool byUser) { ownerCalls.push_back (byUser); },
+                param (id), &processor.undoManager, kind, [this] (bool byUser) { ownerCalls.push_back (byUser); },
                 KelvaControl::makeStateFlush (processor.presetState)));
 
             parent.addAndMakeVisible (c);
@@ -136,10 +136,7 @@ namespace controltest
             processor.undoManager.clearUndoHistory();
         }
 
-        void flush()
-        {
-            processor.presetState.flushPendingValues();
-        }
+        void flush() { processor.presetState.flushPendingValues(); }
 
         /** The editor's Undo: flush, then take back one transaction. */
         void undo()
@@ -156,7 +153,7 @@ namespace controltest
             return *counter;
         }
 
-        float value (const juce::String& id)   { return param (id).getValue(); }
+        float value (const juce::String& id) { return param (id).getValue(); }
 
         juce::TextEditor* findEntry (const juce::String& id)
         {
@@ -184,4 +181,4 @@ namespace controltest
         std::vector<std::pair<juce::RangedAudioParameter*, std::unique_ptr<GestureCounter>>> counters;
         std::vector<bool> ownerCalls;
     };
-} // namespace controltest
+}   // namespace controltest

@@ -6,14 +6,20 @@ namespace
 
     TEST_F (EditorControlTest, ValueEntryOpensCentredOnTheControlWithTheValueWithoutUnit)
     {
-        struct Case { const char* id; juce::Rectangle<int> bounds; Kind kind; juce::Rectangle<int> expected; };
+        struct Case
+        {
+            const char* id;
+            juce::Rectangle<int> bounds;
+            Kind kind;
+            juce::Rectangle<int> expected;
+        };
 
         const Case cases[] = {
-            { "fan",    placementOf ("fan").bounds,    Kind::knob,             { 302, 306, 64, 18 } },
-            { "cutoff", placementOf ("cutoff").bounds, Kind::knob,             { 50, 237, 64, 18 } },
-            { "res",    placementOf ("res").bounds,    Kind::knob,             { 146, 203, 64, 18 } },
-            { "mode",   placementOf ("mode").bounds,   Kind::horizontalSlider, { 50, 308, 64, 18 } },
-            { "rate",   { 480, 445, 10, 10 },          Kind::knob,             { 431, 439, 64, 18 } },   // kept inside
+            { "fan", placementOf ("fan").bounds, Kind::knob, { 302, 306, 64, 18 } },
+            { "cutoff", placementOf ("cutoff").bounds, Kind::knob, { 50, 237, 64, 18 } },
+            { "res", placementOf ("res").bounds, Kind::knob, { 146, 203, 64, 18 } },
+            { "mode", placementOf ("mode").bounds, Kind::horizontalSlider, { 50, 308, 64, 18 } },
+            { "rate", { 480, 445, 10, 10 }, Kind::knob, { 431, 439, 64, 18 } },   // kept inside
         };
 
         for (const auto& tc : cases)
@@ -59,15 +65,18 @@ namespace
 
     TEST_F (EditorControlTest, TypedValuesAreCommittedClampedOrRefused)
     {
-        struct Case { const char* name; const char* text; bool valid; float expectedPlain; };
+        struct Case
+        {
+            const char* name;
+            const char* text;
+            bool valid;
+            float expectedPlain;
+        };
 
         const Case cases[] = {
-            { "plain number",   "0.5",   true,  0.5f },
-            { "foreign unit",   "0.4 %", false, 0.3f },
-            { "above range",    "5",     true,  1.0f },
-            { "below range",    "-3",    true,  0.0f },
-            { "not a number",   "abc",   false, 0.3f },
-            { "empty",          "",      false, 0.3f },
+            { "plain number", "0.5", true, 0.5f },  { "foreign unit", "0.4 %", false, 0.3f },
+            { "above range", "5", true, 1.0f },     { "below range", "-3", true, 0.0f },
+            { "not a number", "abc", false, 0.3f }, { "empty", "", false, 0.3f },
         };
 
         for (const auto& tc : cases)
@@ -85,8 +94,10 @@ namespace
 
             entry.setText (tc.text, false);
             entry.onTextChange();
-            EXPECT_EQ (entry.findColour (juce::TextEditor::outlineColourId), juce::Colour (tc.valid ? 0xff7cc4f0 : 0xffdf8888));
-            EXPECT_EQ (entry.findColour (juce::TextEditor::focusedOutlineColourId), juce::Colour (tc.valid ? 0xff7cc4f0 : 0xffdf8888));
+            EXPECT_EQ (entry.findColour (juce::TextEditor::outlineColourId),
+                       juce::Colour (tc.valid ? 0xff7cc4f0 : 0xffdf8888));
+            EXPECT_EQ (entry.findColour (juce::TextEditor::focusedOutlineColourId),
+                       juce::Colour (tc.valid ? 0xff7cc4f0 : 0xffdf8888));
 
             entry.onReturnKey();
             EXPECT_NEAR (param ("res").convertFrom0to1 (value ("res")), tc.expectedPlain, 1.0e-4f);

@@ -14,8 +14,8 @@ namespace
     constexpr float nanValue = std::numeric_limits<float>::quiet_NaN();
     constexpr float inf = std::numeric_limits<float>::infinity();
 
-    const juce::Rectangle<int> displayClip { 16, 367, 115, 53 };       // the editor's live rectangle
-    const juce::Rectangle<int> wholeDisplay { 14, 365, 124, 74 };       // with the ruler
+    const juce::Rectangle<int> displayClip { 16, 367, 115, 53 };    // the editor's live rectangle
+    const juce::Rectangle<int> wholeDisplay { 14, 365, 124, 74 };   // with the ruler
 
     int brightness (juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); }
 
@@ -79,9 +79,12 @@ namespace
 //==============================================================================
 TEST (EditorGroupDelayAxis, DelayToHeightIsLogCompressedAndLimited)
 {
-    const struct { float ms, y; } cases[] {
-        { 0.0f, 399.5f }, { 10.0f, 392.0330f }, { -10.0f, 406.9670f }, { 125.0f, 387.0f }, { 200.0f, 387.0f },
-        { -200.0f, 412.0f }, { nanValue, 399.5f }, { inf, 399.5f }, { -inf, 399.5f },
+    const struct
+    {
+        float ms, y;
+    } cases[] {
+        { 0.0f, 399.5f },    { 10.0f, 392.0330f }, { -10.0f, 406.9670f }, { 125.0f, 387.0f }, { 200.0f, 387.0f },
+        { -200.0f, 412.0f }, { nanValue, 399.5f }, { inf, 399.5f },       { -inf, 399.5f },
     };
 
     for (const auto& c : cases)
@@ -90,8 +93,12 @@ TEST (EditorGroupDelayAxis, DelayToHeightIsLogCompressedAndLimited)
 
 TEST (EditorGroupDelayReadout, TextFollowsThePeakWithOneDecimalOrTheScaleLimits)
 {
-    const struct { float peak; const char* text; } cases[] {
-        { 0.0f, "+0.0 ms" }, { 12.34f, "+12.3 ms" }, { 12.25f, "+12.2 ms" }, { 125.0f, "+125.0 ms" },
+    const struct
+    {
+        float peak;
+        const char* text;
+    } cases[] {
+        { 0.0f, "+0.0 ms" },      { 12.34f, "+12.3 ms" }, { 12.25f, "+12.2 ms" },  { 125.0f, "+125.0 ms" },
         { 124.96f, "+125.0 ms" }, { 125.01f, ">125 ms" }, { -130.0f, "<-125 ms" }, { -0.04f, "-0.0 ms" },
     };
 
@@ -101,7 +108,11 @@ TEST (EditorGroupDelayReadout, TextFollowsThePeakWithOneDecimalOrTheScaleLimits)
 
 TEST (EditorGroupDelayReadout, PeakIsTheFirstLargestMagnitudeAndIgnoresNonFiniteValues)
 {
-    const struct { std::vector<std::pair<int, float>> entries; float peak; } cases[] {
+    const struct
+    {
+        std::vector<std::pair<int, float>> entries;
+        float peak;
+    } cases[] {
         { {}, 0.0f },
         { { { 3, -5.0f }, { 7, 5.0f } }, -5.0f },
         { { { 3, 5.0f }, { 7, -5.0f } }, 5.0f },
@@ -127,16 +138,20 @@ TEST_F (EditorGroupDelayDisplayTest, LayersRenderAgainOnlyWhenTheirKeyOrTheScale
     paint (1.0f, displayClip);
     setDelays ({ { 10, 3.1f } });
     paint (1.0f, displayClip);
-    ASSERT_TRUE (panel.layers[0].image.isValid() && panel.layers[1].image.isValid()
-                 && panel.layers[2].image.isValid() && panel.layers[3].image.isValid());
+    ASSERT_TRUE (panel.layers[0].image.isValid() && panel.layers[1].image.isValid() && panel.layers[2].image.isValid()
+                 && panel.layers[3].image.isValid());
 
     using Changed = std::array<bool, 4>;
 
     EXPECT_EQ (rerendersAfter ([] {}), (Changed { false, false, false, false }));
     EXPECT_EQ (rerendersAfter ([this] { setDelays ({ { 10, 3.2f } }); }), (Changed { false, false, false, true }));
-    EXPECT_EQ (rerendersAfter ([this] { setDelays ({ { 10, 3.2f }, { 40, -1.0f }, { 60, 2.0f } }); }),
+    EXPECT_EQ (rerendersAfter (
+                   [this] {
+                       setDelays ({ { 10, 3.2f }, { 40, -1.0f }, { 60, 2.0f } });
+                   }),
                (Changed { false, false, false, false }));
-    EXPECT_EQ (rerendersAfter ([this] { setPlain (processor, "bypass", 1.0f); }), (Changed { true, false, false, true }));
+    EXPECT_EQ (rerendersAfter ([this] { setPlain (processor, "bypass", 1.0f); }),
+               (Changed { true, false, false, true }));
     EXPECT_EQ (rerendersAfter ([] {}, 2.0f), (Changed { true, true, true, true }));
 }
 
@@ -159,7 +174,7 @@ TEST_F (EditorGroupDelayDisplayTest, NonFiniteDelaysPaintAsZeroAndLeaveTheReadou
 {
     setPlain (processor, "fan", 1.0f);
     paint (1.0f, displayClip);
-    ASSERT_GT (panel.analysis.bend, 0.0f);      // the neon and filled path runs
+    ASSERT_GT (panel.analysis.bend, 0.0f);   // the neon and filled path runs
 
     setDelays ({ { 0, nanValue }, { 10, inf }, { 20, -inf }, { 30, 4.0f } });
     paint (2.0f, displayClip);
@@ -182,7 +197,8 @@ TEST_F (EditorGroupDelayDisplayTest, FlatCurveWithTheBendOffAndBandColoursWithIt
             for (int x = (int) (38.0f * s); x < (int) (122.0f * s); ++x)
             {
                 const auto c = image.getPixelAt (x, y);
-                count += ((int) c.getRed() > (int) c.getBlue() + 40 || (int) c.getGreen() > (int) c.getBlue() + 40) ? 1 : 0;
+                count +=
+                    ((int) c.getRed() > (int) c.getBlue() + 40 || (int) c.getGreen() > (int) c.getBlue() + 40) ? 1 : 0;
             }
 
         return count;
@@ -244,9 +260,13 @@ TEST_F (EditorGroupDelayDisplayTest, RulerHasEngravedTicksAtTheDecadeSteps)
     constexpr float s = 4.0f;
     const auto image = paint (s);
 
-    const struct { float x; bool major; } ticks[] {
-        { 38.0f, true }, { 49.14f, false }, { 57.57f, false }, { 66.0f, true }, { 77.14f, false },
-        { 85.57f, false }, { 94.0f, true }, { 105.14f, false }, { 113.57f, false }, { 122.0f, true },
+    const struct
+    {
+        float x;
+        bool major;
+    } ticks[] {
+        { 38.0f, true },   { 49.14f, false }, { 57.57f, false },  { 66.0f, true },    { 77.14f, false },
+        { 85.57f, false }, { 94.0f, true },   { 105.14f, false }, { 113.57f, false }, { 122.0f, true },
     };
 
     for (const auto& t : ticks)

@@ -14,7 +14,7 @@ namespace
     struct GestureCounter final : juce::AudioProcessorParameter::Listener
     {
         void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override   { ++(starting ? begins : ends); }
+        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
 
         int begins = 0, ends = 0;
     };
@@ -23,8 +23,20 @@ namespace
                                  int modifierFlags, int clicks = 1)
     {
         const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys (modifierFlags),
-                 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now, downPosition, now, clicks,
+        return { juce::Desktop::getInstance().getMainMouseSource(),
+                 position,
+                 juce::ModifierKeys (modifierFlags),
+                 1.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 &target,
+                 &target,
+                 now,
+                 downPosition,
+                 now,
+                 clicks,
                  position != downPosition };
     }
 
@@ -38,7 +50,7 @@ namespace
             parameter.addListener (&gestures);
         }
 
-        ~EditorInputTrimTest() override   { parameter.removeListener (&gestures); }
+        ~EditorInputTrimTest() override { parameter.removeListener (&gestures); }
 
         /** Sets a start value with nothing left in the undo history and no gesture counted. */
         void start (float dB)
@@ -49,10 +61,7 @@ namespace
             gestures.begins = gestures.ends = 0;
         }
 
-        void flush()
-        {
-            processor.presetState.flushPendingValues();
-        }
+        void flush() { processor.presetState.flushPendingValues(); }
 
         /** The editor's Undo: flush, then take back one transaction. */
         bool undo()
@@ -61,7 +70,7 @@ namespace
             return processor.undoManager.undo();
         }
 
-        float dB() const   { return parameter.convertFrom0to1 (parameter.getValue()); }
+        float dB() const { return parameter.convertFrom0to1 (parameter.getValue()); }
 
         void drag (juce::Point<float> from, std::optional<juce::Point<float>> to, int mods = 0)
         {
@@ -118,9 +127,13 @@ namespace
 //==============================================================================
 TEST (EditorInputTrim, ValueTextHasASignAboveZeroAndOneDecimal)
 {
-    const struct { float v; const char* text; } cases[] = {
-        { 0.0f, "0.0" }, { -0.0f, "0.0" }, { 12.0f, "+12.0" }, { -24.0f, "-24.0" }, { 3.5f, "+3.5" },
-        { 0.1f, "+0.1" }, { -0.1f, "-0.1" },
+    const struct
+    {
+        float v;
+        const char* text;
+    } cases[] = {
+        { 0.0f, "0.0" },  { -0.0f, "0.0" }, { 12.0f, "+12.0" }, { -24.0f, "-24.0" },
+        { 3.5f, "+3.5" }, { 0.1f, "+0.1" }, { -0.1f, "-0.1" },
     };
 
     for (const auto& c : cases)
@@ -132,10 +145,15 @@ TEST_F (EditorInputTrimTest, PaintsTheThumbAtTheValueAndTheValueLineOnlyAwayFrom
     const auto nan = std::numeric_limits<double>::quiet_NaN();
 
     // probeY: a point on the track between 0 dB and the thumb, or 0 where the thumb covers it.
-    const struct { double value; float centreY; float probeY; bool valueLine; } cases[] = {
+    const struct
+    {
+        double value;
+        float centreY;
+        float probeY;
+        bool valueLine;
+    } cases[] = {
         { 0.0, 382.0f, 375.0f, false }, { 12.0, 367.0f, 375.0f, true }, { -24.0, 412.0f, 395.0f, true },
-        { 3.5, 377.625f, 0.0f, true },
-        { nan, 382.0f, 375.0f, false },     // shown as 0 dB, never a NaN into the rasteriser
+        { 3.5, 377.625f, 0.0f, true },  { nan, 382.0f, 375.0f, false },   // shown as 0 dB, never a NaN into the rasteriser
     };
 
     for (const auto& c : cases)
@@ -184,14 +202,20 @@ TEST_F (EditorInputTrimTest, IsTheParameter_sSliderWithoutTextBoxAndFollowsAutom
 TEST_F (EditorInputTrimTest, ArrowKeysStepATenthAsOneGestureEach)
 {
     using KP = juce::KeyPress;
-    const struct { const char* name; KP key; bool consumed; float expected; } cases[] = {
-        { "up",         KP (KP::upKey),                                     true,  0.1f },
-        { "right",      KP (KP::rightKey),                                  true,  0.1f },
-        { "down",       KP (KP::downKey),                                   true,  -0.1f },
-        { "left",       KP (KP::leftKey),                                   true,  -0.1f },
-        { "shift up",   KP (KP::upKey, juce::ModifierKeys::shiftModifier, 0), false, 0.0f },
-        { "ctrl down",  KP (KP::downKey, juce::ModifierKeys::ctrlModifier, 0), false, 0.0f },
-        { "letter",     KP ('a'),                                           false, 0.0f },
+    const struct
+    {
+        const char* name;
+        KP key;
+        bool consumed;
+        float expected;
+    } cases[] = {
+        { "up", KP (KP::upKey), true, 0.1f },
+        { "right", KP (KP::rightKey), true, 0.1f },
+        { "down", KP (KP::downKey), true, -0.1f },
+        { "left", KP (KP::leftKey), true, -0.1f },
+        { "shift up", KP (KP::upKey, juce::ModifierKeys::shiftModifier, 0), false, 0.0f },
+        { "ctrl down", KP (KP::downKey, juce::ModifierKeys::ctrlModifier, 0), false, 0.0f },
+        { "letter", KP ('a'), false, 0.0f },
     };
 
     for (const auto& c : cases)
@@ -238,15 +262,23 @@ TEST_F (EditorInputTrimTest, MouseInputMovesTheValueAsOneGesture)
     const auto alt = juce::ModifierKeys::altModifier;
     const auto shift = juce::ModifierKeys::shiftModifier;
 
-    const struct { const char* name; float startDb; juce::Point<float> from; std::optional<juce::Point<float>> to;
-                   int mods; float expected; float tolerance; } cases[] = {
+    const struct
+    {
+        const char* name;
+        float startDb;
+        juce::Point<float> from;
+        std::optional<juce::Point<float>> to;
+        int mods;
+        float expected;
+        float tolerance;
+    } cases[] = {
         // A click does not jump to the pointer; a drag moves relative to the value at the press,
         // 250 units for the whole range.
-        { "click",          -6.0f, { 11, 20 }, std::nullopt, 0,     -6.0f, 1.0e-4f },
-        { "drag up",         0.0f, { 11, 40 }, juce::Point<float> { 11, 15 }, 0, 3.6f, 1.0e-3f },
-        { "drag down",       0.0f, { 11, 40 }, juce::Point<float> { 11, 65 }, 0, -3.6f, 1.0e-3f },
-        { "drag past top",   6.0f, { 11, 40 }, juce::Point<float> { 11, -400 }, 0, 12.0f, 1.0e-4f },
-        { "alt click",      -6.0f, { 11, 20 }, std::nullopt, alt,   0.0f, 1.0e-4f },
+        { "click", -6.0f, { 11, 20 }, std::nullopt, 0, -6.0f, 1.0e-4f },
+        { "drag up", 0.0f, { 11, 40 }, juce::Point<float> { 11, 15 }, 0, 3.6f, 1.0e-3f },
+        { "drag down", 0.0f, { 11, 40 }, juce::Point<float> { 11, 65 }, 0, -3.6f, 1.0e-3f },
+        { "drag past top", 6.0f, { 11, 40 }, juce::Point<float> { 11, -400 }, 0, 12.0f, 1.0e-4f },
+        { "alt click", -6.0f, { 11, 20 }, std::nullopt, alt, 0.0f, 1.0e-4f },
     };
 
     for (const auto& c : cases)

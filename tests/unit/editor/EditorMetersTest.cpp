@@ -20,8 +20,7 @@ namespace
 
         explicit MeterImage (float s = 8.0f)
             : scale (s), image (juce::Image::ARGB, (int) (150.0f * s), (int) (75.0f * s), true)
-        {
-        }
+        {}
 
         template <typename Painter>
         void paint (Painter&& painter)
@@ -34,12 +33,13 @@ namespace
         /** The meter as the panel paints it: housing and unlit segments, then the live pass. */
         void paintMeter (juce::Rectangle<float> meter, bool scaleOnRight, const std::array<MeterState, 2>& m)
         {
-            paint ([&] (juce::Graphics& g)
-            {
-                kelva_ui::drawMeterHousingAndScale (g, meter, scaleOnRight, juce::Font (10.0f));
-                kelva_ui::drawMeterLeds (g, meter, m, meterColour, 0);
-                kelva_ui::drawMeterLeds (g, meter, m, meterColour, 1);
-            });
+            paint (
+                [&] (juce::Graphics& g)
+                {
+                    kelva_ui::drawMeterHousingAndScale (g, meter, scaleOnRight, juce::Font (10.0f));
+                    kelva_ui::drawMeterLeds (g, meter, m, meterColour, 0);
+                    kelva_ui::drawMeterLeds (g, meter, m, meterColour, 1);
+                });
         }
 
         juce::Colour at (float canvasX, float canvasY) const
@@ -55,7 +55,8 @@ namespace
     bool channelsWithin (juce::Colour a, juce::Colour b, int tolerance)
     {
         return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-            && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+               && std::abs (a.getBlue() - b.getBlue()) <= tolerance
+               && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
     }
 
     ::testing::AssertionResult isNear (juce::Colour actual, juce::Colour expected, int tolerance)
@@ -67,7 +68,7 @@ namespace
                                              << " of " << expected.toDisplayString (true);
     }
 
-    bool isLit (juce::Colour c)   { return std::max ({ c.getRed(), c.getGreen(), c.getBlue() }) > 150; }
+    bool isLit (juce::Colour c) { return std::max ({ c.getRed(), c.getGreen(), c.getBlue() }) > 150; }
 
     /** Canvas centre of segment i of channel k of the input meter. */
     juce::Point<float> segmentCentre (int k, int i)
@@ -80,9 +81,13 @@ namespace
 //==============================================================================
 TEST (EditorMeters, SegmentsLightFromTheBottomUpToTheLevel)
 {
-    const struct { float level; int lit; } cases[] = {
-        { 0.0f, 0 }, { 0.000999f, 0 }, { 0.001f, 1 }, { 0.4641f, 16 }, { 0.68f, 17 }, { 0.6813f, 18 },
-        { 1.0f, 18 }, { 4.0f, 18 }, { inf, 18 }, { notANumber, 0 }, { -1.0f, 0 }, { -inf, 0 },
+    const struct
+    {
+        float level;
+        int lit;
+    } cases[] = {
+        { 0.0f, 0 },  { 0.000999f, 0 }, { 0.001f, 1 }, { 0.4641f, 16 },   { 0.68f, 17 }, { 0.6813f, 18 },
+        { 1.0f, 18 }, { 4.0f, 18 },     { inf, 18 },   { notANumber, 0 }, { -1.0f, 0 },  { -inf, 0 },
     };
 
     for (const auto& c : cases)
@@ -123,12 +128,14 @@ TEST (EditorMeters, SegmentGridAndColours)
 
 TEST (EditorMeters, PeakMarkerSitsOnTheScaleInItsColour)
 {
-    const struct { float peak; float y; juce::uint32 colour; } cases[] = {
-        { 1.0f, 363.8f, 0xffff7770 },
-        { 2.0f, 363.8f, 0xffff7770 },
-        { inf, 363.8f, 0xffff7770 },
-        { 0.5f, 369.259f, 0xffd9f2ff },
-        { 0.001f, 418.2f, 0xffd9f2ff },     // -60 dBFS, the bottom of the scale
+    const struct
+    {
+        float peak;
+        float y;
+        juce::uint32 colour;
+    } cases[] = {
+        { 1.0f, 363.8f, 0xffff7770 },   { 2.0f, 363.8f, 0xffff7770 },   { inf, 363.8f, 0xffff7770 },
+        { 0.5f, 369.259f, 0xffd9f2ff }, { 0.001f, 418.2f, 0xffd9f2ff },   // -60 dBFS, the bottom of the scale
     };
 
     const auto x = segmentCentre (0, 0).x;
@@ -159,8 +166,12 @@ TEST (EditorMeters, PeakMarkerSitsOnTheScaleInItsColour)
 
 TEST (EditorMeters, OneClipLedServesBothChannels)
 {
-    const struct { float clip0, clip1; bool lit; } cases[] = {
-        { 0.0f, 0.1f, true }, { 0.1f, 0.0f, true }, { 1.5f, 1.5f, true },
+    const struct
+    {
+        float clip0, clip1;
+        bool lit;
+    } cases[] = {
+        { 0.0f, 0.1f, true },  { 0.1f, 0.0f, true },        { 1.5f, 1.5f, true },
         { 0.0f, 0.0f, false }, { notANumber, 0.0f, false }, { -1.0f, 0.0f, false },
     };
 
@@ -168,8 +179,8 @@ TEST (EditorMeters, OneClipLedServesBothChannels)
     {
         SCOPED_TRACE (juce::String (c.clip0) + " " + juce::String (c.clip1));
         MeterImage image;
-        image.paintMeter (inputMeter, true, { MeterState { 0.0f, 0.0f, 0.0f, c.clip0 },
-                                              MeterState { 0.0f, 0.0f, 0.0f, c.clip1 } });
+        image.paintMeter (inputMeter, true,
+                          { MeterState { 0.0f, 0.0f, 0.0f, c.clip0 }, MeterState { 0.0f, 0.0f, 0.0f, c.clip1 } });
 
         EXPECT_TRUE (isNear (image.at (352.4f, 358.3f), juce::Colour (c.lit ? 0xffff8b7e : 0xff321c1b), 4));
     }
@@ -189,8 +200,10 @@ TEST (EditorMeters, ScaleAndTitleStandOnTheGivenSide)
     };
 
     MeterImage input, output;
-    input.paint ([] (juce::Graphics& g) { kelva_ui::drawMeterHousingAndScale (g, inputMeter, true, juce::Font (10.0f)); });
-    output.paint ([] (juce::Graphics& g) { kelva_ui::drawMeterHousingAndScale (g, outputMeter, false, juce::Font (10.0f)); });
+    input.paint ([] (juce::Graphics& g)
+                 { kelva_ui::drawMeterHousingAndScale (g, inputMeter, true, juce::Font (10.0f)); });
+    output.paint ([] (juce::Graphics& g)
+                  { kelva_ui::drawMeterHousingAndScale (g, outputMeter, false, juce::Font (10.0f)); });
 
     // The input meter's labels and title right of x 365, none left of the housing.
     EXPECT_TRUE (inkBetween (input, 365.0f, 386.0f, 361.0f, 422.0f));
@@ -217,9 +230,7 @@ TEST (EditorMeters, TheHousingIsCachedAndTheLiveSegmentsFollowTheLevels)
 
     const auto paintInput = [&] (float scale) { return paneltest::paintPanel (panel, scale, inputRegion); };
     const auto pixelAt = [] (const juce::Image& image, float scale, juce::Point<float> p)
-    {
-        return image.getPixelAt ((int) std::floor (p.x * scale), (int) std::floor (p.y * scale));
-    };
+    { return image.getPixelAt ((int) std::floor (p.x * scale), (int) std::floor (p.y * scale)); };
 
     panel.inputMeters[0].level = 1.0f;
     const auto first = paintInput (2.0f);

@@ -19,7 +19,14 @@ namespace
             juce::Image target (juce::Image::ARGB, 100, 100, true);
             juce::Graphics g (target);
             g.addTransform (juce::AffineTransform::scale (scale));
-            layer.draw (g, area, key, [this] (juce::Graphics& lg) { ++renders; paintContent (lg); }, offset);
+            layer.draw (
+                g, area, key,
+                [this] (juce::Graphics& lg)
+                {
+                    ++renders;
+                    paintContent (lg);
+                },
+                offset);
             return target;
         }
 
@@ -37,8 +44,9 @@ namespace
             for (int x = 0; x < a.getWidth(); ++x)
             {
                 const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                largest = std::max ({ largest, std::abs (p.getAlpha() - q.getAlpha()), std::abs (p.getRed() - q.getRed()),
-                                      std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()) });
+                largest =
+                    std::max ({ largest, std::abs (p.getAlpha() - q.getAlpha()), std::abs (p.getRed() - q.getRed()),
+                                std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()) });
             }
         return largest;
     }
@@ -65,7 +73,7 @@ TEST (EditorPanelCachedLayer, RendersAgainOnlyForANewKeyScaleOrDeviceRectangle)
 
     // An offset that keeps the device rectangle keeps the pixels; one that moves it does not.
     rig.draw (2.0f, 8, { 10.0f, 20.0f, 30.0f, 15.0f }, { 0.1f, 0.1f });
-    EXPECT_EQ (rig.renders, 4);     // (20.2, 40.2)-(80.2, 70.2) needs one more pixel each way
+    EXPECT_EQ (rig.renders, 4);   // (20.2, 40.2)-(80.2, 70.2) needs one more pixel each way
     rig.draw (2.0f, 8, { 10.0f, 20.0f, 30.0f, 15.0f }, { 0.1f, 0.1f });
     EXPECT_EQ (rig.renders, 4);
 }
@@ -112,9 +120,19 @@ TEST (EditorPanelCachedLayer, EmptyAreaStillGetsOnePixel)
 
 TEST (EditorPanelCachedLayer, UnusableScaleSkipsTheCache)
 {
-    const struct { float scale; bool usable; } cases[] = {
-        { 1.0f, true }, { 0.25f, true }, { 64.0f, true }, { 64.5f, false }, { 0.0f, false }, { -1.0f, false },
-        { std::numeric_limits<float>::quiet_NaN(), false }, { std::numeric_limits<float>::infinity(), false },
+    const struct
+    {
+        float scale;
+        bool usable;
+    } cases[] = {
+        { 1.0f, true },
+        { 0.25f, true },
+        { 64.0f, true },
+        { 64.5f, false },
+        { 0.0f, false },
+        { -1.0f, false },
+        { std::numeric_limits<float>::quiet_NaN(), false },
+        { std::numeric_limits<float>::infinity(), false },
     };
 
     for (const auto& c : cases)

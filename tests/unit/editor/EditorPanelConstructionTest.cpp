@@ -38,7 +38,8 @@ namespace
         return ::testing::AssertionFailure() << actual.toString() << ", expected " << expected.toString();
     }
 
-    void forEachPathElement (const juce::XmlElement& element, const std::function<void (const juce::XmlElement&)>& visit)
+    void forEachPathElement (const juce::XmlElement& element,
+                             const std::function<void (const juce::XmlElement&)>& visit)
     {
         if (element.hasTagName ("path"))
             visit (element);
@@ -67,7 +68,12 @@ TEST (EditorPanelConstruction, FillsEveryStaticResource)
     EXPECT_EQ (panel.getWidth(), 495);
     EXPECT_EQ (panel.getHeight(), 457);
 
-    const struct { const char* name; const juce::Image& image; int width, height; } images[] = {
+    const struct
+    {
+        const char* name;
+        const juce::Image& image;
+        int width, height;
+    } images[] = {
         { "background", panel.backgroundImage, 1289, 1220 },
         { "tall capsule", panel.tallCapsuleImage, 342, 606 },
         { "wide capsule", panel.wideCapsuleImage, 606, 342 },
@@ -125,20 +131,26 @@ TEST (EditorPanelConstruction, SplitsTheHeadingsIntoThreeEngravableTitles)
     paneltest::PanelRig rig;
     const auto& titles = rig.panel->sectionTitles;
 
-    const struct { float top; int glyphs; } expected[] = { { 2.4f, 6 }, { 19.2f, 7 }, { 36.0f, 4 } };
+    const struct
+    {
+        float top;
+        int glyphs;
+    } expected[] = { { 2.4f, 6 }, { 19.2f, 7 }, { 36.0f, 4 } };
 
     // Count the drawing's glyphs by the title whose bounds hold them.
     int glyphs[3] = {};
     const auto headings = panel_resources::parseXml (panel_resources::embeddedLookup(), panel_resources::headings);
     ASSERT_NE (headings, nullptr);
 
-    forEachPathElement (*headings, [&] (const juce::XmlElement& path)
-    {
-        const auto bounds = juce::Drawable::parseSVGPath (path.getStringAttribute ("d")).getBounds();
-        for (int i = 0; i < 3; ++i)
-            if (titles[(size_t) i].getBounds().expanded (1.0e-3f).contains (bounds))
-                ++glyphs[i];
-    });
+    forEachPathElement (*headings,
+                        [&] (const juce::XmlElement& path)
+                        {
+                            const auto bounds =
+                                juce::Drawable::parseSVGPath (path.getStringAttribute ("d")).getBounds();
+                            for (int i = 0; i < 3; ++i)
+                                if (titles[(size_t) i].getBounds().expanded (1.0e-3f).contains (bounds))
+                                    ++glyphs[i];
+                        });
 
     for (int i = 0; i < 3; ++i)
     {

@@ -18,10 +18,18 @@ namespace
 
     void setBusy (KelvaProcessor& processor, KelvaPanel& panel)
     {
-        for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
-                 { "cutoff", 2400.0f }, { "res", 0.8f }, { "mode", 0.65f }, { "slope", 1.0f }, { "mix", 0.8f },
-                 { "fan", 0.7f }, { "spread", 3.0f }, { "tilt", 0.35f }, { "shimmer", 0.6f }, { "beamLevel", -12.0f },
-                 { "beamTrig", 1.0f }, { "outGain", 3.0f } })
+        for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> { { "cutoff", 2400.0f },
+                                                                                              { "res", 0.8f },
+                                                                                              { "mode", 0.65f },
+                                                                                              { "slope", 1.0f },
+                                                                                              { "mix", 0.8f },
+                                                                                              { "fan", 0.7f },
+                                                                                              { "spread", 3.0f },
+                                                                                              { "tilt", 0.35f },
+                                                                                              { "shimmer", 0.6f },
+                                                                                              { "beamLevel", -12.0f },
+                                                                                              { "beamTrig", 1.0f },
+                                                                                              { "outGain", 3.0f } })
             paneltest::setPlain (processor, id, value);
 
         processor.shimmerOffset[0] = 0.3f;
@@ -36,7 +44,11 @@ namespace
 //==============================================================================
 TEST (EditorPanelPaint, RegionRectangleIsTheEnclosingIntegerRectangleGrownByTwo)
 {
-    const struct { float x0, y0, x1, y1; juce::Rectangle<int> expected; } cases[] = {
+    const struct
+    {
+        float x0, y0, x1, y1;
+        juce::Rectangle<int> expected;
+    } cases[] = {
         { 230, 158, 495, 342, { 228, 156, 269, 188 } },
         { 18.8f, 172.5f, 30.2f, 180.1f, { 16, 170, 17, 13 } },
         { 10, 10, 10, 10, { 8, 8, 4, 4 } },
@@ -56,11 +68,15 @@ TEST (EditorPanelPaint, RepaintAreaRunsExactlyTheStepsItMeets)
     for (int step = 1; step <= 29; ++step)
         allSteps.push_back (step);
 
-    const struct { juce::Rectangle<int> area; std::vector<int> steps; } cases[] = {
-        { { 343, 356, 19, 66 }, withEveryPaintSteps ({ 24, 27 }) },           // input meter
-        { { 454, 356, 19, 66 }, withEveryPaintSteps ({ 25, 28 }) },           // output meter
-        { { 8, 46, 479, 114 }, withEveryPaintSteps ({ 3, 5, 6, 20 }) },       // response display
-        { { 0, 0, 495, 46 }, withEveryPaintSteps ({ 5, 6 }) },                // top bar
+    const struct
+    {
+        juce::Rectangle<int> area;
+        std::vector<int> steps;
+    } cases[] = {
+        { { 343, 356, 19, 66 }, withEveryPaintSteps ({ 24, 27 }) },       // input meter
+        { { 454, 356, 19, 66 }, withEveryPaintSteps ({ 25, 28 }) },       // output meter
+        { { 8, 46, 479, 114 }, withEveryPaintSteps ({ 3, 5, 6, 20 }) },   // response display
+        { { 0, 0, 495, 46 }, withEveryPaintSteps ({ 5, 6 }) },            // top bar
         { { 0, 0, 495, 457 }, allSteps },
     };
 
@@ -99,8 +115,8 @@ TEST (EditorPanelPaint, RefractionImageIsRenderedOnlyForANewKey)
     EXPECT_EQ (rendersOver ({ 0.1f }), 0);
 
     paneltest::setPlain (processor, "bypass", 0.0f);
-    EXPECT_EQ (rendersOver ({ 0.100f, 0.104f }), 1);      // both 12/120
-    EXPECT_EQ (rendersOver ({ 0.105f }), 1);              // 13/120
+    EXPECT_EQ (rendersOver ({ 0.100f, 0.104f }), 1);   // both 12/120
+    EXPECT_EQ (rendersOver ({ 0.105f }), 1);           // 13/120
     EXPECT_FLOAT_EQ (panel.refraction.cacheKey[3], 13.0f / 120.0f);
     EXPECT_EQ (rendersOver ({ 0.105f, 0.105f }), 0);
 
@@ -221,12 +237,13 @@ TEST (EditorPanelText, KerningAppliesAtHeightTenOnly)
 
     const auto plain = [&] (float h)
     {
-        return draw ([&] (juce::Graphics& g)
-        {
-            g.setColour (juce::Colours::white);
-            g.setFont (panel.getPanelFont (h));
-            g.drawText (text, area, juce::Justification::centredLeft, false);
-        });
+        return draw (
+            [&] (juce::Graphics& g)
+            {
+                g.setColour (juce::Colours::white);
+                g.setFont (panel.getPanelFont (h));
+                g.drawText (text, area, juce::Justification::centredLeft, false);
+            });
     };
 
     const auto rightmostInk = [] (const juce::Image& image)
@@ -249,14 +266,17 @@ TEST (EditorPanelText, KerningAppliesAtHeightTenOnly)
 
     const auto label = [&] (float h)
     {
-        return draw ([&] (juce::Graphics& g)
-                     { panel.drawLabelText (g, text, area, h, juce::Colours::white, juce::Justification::centredLeft); });
+        return draw (
+            [&] (juce::Graphics& g)
+            { panel.drawLabelText (g, text, area, h, juce::Colours::white, juce::Justification::centredLeft); });
     };
 
     const auto legacy = [&] (float h)
     {
-        return draw ([&] (juce::Graphics& g)
-                     { panel.drawTextLegacyMetrics (g, text, area, h, juce::Colours::white, juce::Justification::centredLeft); });
+        return draw (
+            [&] (juce::Graphics& g) {
+                panel.drawTextLegacyMetrics (g, text, area, h, juce::Colours::white, juce::Justification::centredLeft);
+            });
     };
 
     // 0.035 of 10 units per glyph: eight gaps widen the text by about 2.8.

@@ -47,7 +47,9 @@ namespace paneltest
     struct PanelRig
     {
         PanelRig() : panel (std::make_unique<KelvaPanel> (*processor)) {}
-        explicit PanelRig (const PanelResourceLookup& lookup) : panel (std::make_unique<KelvaPanel> (*processor, lookup)) {}
+        explicit PanelRig (const PanelResourceLookup& lookup)
+            : panel (std::make_unique<KelvaPanel> (*processor, lookup))
+        {}
 
         std::unique_ptr<KelvaProcessor> processor = std::make_unique<KelvaProcessor>();
         std::unique_ptr<KelvaPanel> panel;

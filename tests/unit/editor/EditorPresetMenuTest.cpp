@@ -15,22 +15,22 @@
 
 namespace
 {
-    using kelva_test::presetXml;
     using kelva_test::param;
+    using kelva_test::presetXml;
 
     struct MenuRig
     {
         MenuRig()
         {
-            auto windows = std::make_unique<KelvaPresetWindows> (*harness.editor,
-                                                                 KelvaPresetWindows::Folders { user.folder, factory.folder });
+            auto windows = std::make_unique<KelvaPresetWindows> (
+                *harness.editor, KelvaPresetWindows::Folders { user.folder, factory.folder });
             presetWindows = windows.get();
             harness.editor->setPresetWindows (std::move (windows));
         }
 
-        KelvaEditor& editor()           { return *harness.editor; }
-        KelvaPanel& panel()             { return harness.panel(); }
-        KelvaProcessor& processor()     { return harness.processor; }
+        KelvaEditor& editor() { return *harness.editor; }
+        KelvaPanel& panel() { return harness.panel(); }
+        KelvaProcessor& processor() { return harness.processor; }
 
         /** A handler as the menu makes it, but with no message boxes (they need a display). */
         PresetMenuHandler handler (const juce::Array<juce::File>& files) { return { &editor(), files, {} }; }
@@ -43,7 +43,7 @@ namespace
             return v;
         }
 
-        void flush()                    { processor().presetState.flushPendingValues(); }
+        void flush() { processor().presetState.flushPendingValues(); }
 
         kelva_test::TemporaryFolder user, factory;
         kelva_test::EditorHarness harness;
@@ -58,7 +58,8 @@ namespace
 
         bool operator== (const Item& o) const
         {
-            return id == o.id && text == o.text && separator == o.separator && ticked == o.ticked && enabled == o.enabled;
+            return id == o.id && text == o.text && separator == o.separator && ticked == o.ticked
+                   && enabled == o.enabled;
         }
     };
 
@@ -75,7 +76,8 @@ namespace
 
     void PrintTo (const Item& i, std::ostream* os)
     {
-        *os << "{" << i.id << " \"" << i.text << "\"" << (i.separator ? " sep" : "") << (i.ticked ? " ticked" : "") << "}";
+        *os << "{" << i.id << " \"" << i.text << "\"" << (i.separator ? " sep" : "") << (i.ticked ? " ticked" : "")
+            << "}";
     }
 }
 
@@ -148,7 +150,8 @@ TEST (EditorPresetMenu, InitResetsEverythingAsOneUndoStep)
     MenuRig rig;
     const auto defaults = rig.values();
 
-    rig.user.write ("Pad.kelvapreset", presetXml (param ("cutoff", "250") + param ("res", "0.8") + param ("fan", "0.7")));
+    rig.user.write ("Pad.kelvapreset",
+                    presetXml (param ("cutoff", "250") + param ("res", "0.8") + param ("fan", "0.7")));
     const juce::Array<juce::File> files { rig.user.file ("Pad.kelvapreset") };
 
     rig.handler (files).menuItemChosen (2);
@@ -205,15 +208,23 @@ TEST (EditorPresetMenu, PresetFilesAreReadSafelyAndRefusalsChangeNothing)
     while (huge.getSize() <= maximumPresetFileBytes)
         huge.append ("          ", 10);
 
-    const struct { const char* name; juce::String text; bool applies; float cutoff; } cases[] = {
-        { "valid",          presetXml (param ("cutoff", "440")),                                      true,  440.0f },
-        { "older state",    presetXml (param ("cutoff", "660") + param ("beamSync", "1")),           true,  660.0f },
-        { "entity",         "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"/etc/hostname\">]>"
-                            "<PARAMS><PARAM id=\"cutoff\" value=\"&e;\"/></PARAMS>",                   false, 0.0f },
-        { "deep",           "<PARAMS>" + deep + "</PARAMS>",                                           false, 0.0f },
-        { "other root",     presetXml (param ("cutoff", "500"), "FOO"),                                false, 0.0f },
-        { "unit in value",  presetXml (param ("cutoff", "500 Hz")),                                   false, 0.0f },
-        { "not xml",        "cutoff = 500",                                                            false, 0.0f },
+    const struct
+    {
+        const char* name;
+        juce::String text;
+        bool applies;
+        float cutoff;
+    } cases[] = {
+        { "valid", presetXml (param ("cutoff", "440")), true, 440.0f },
+        { "older state", presetXml (param ("cutoff", "660") + param ("beamSync", "1")), true, 660.0f },
+        { "entity",
+          "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"/etc/hostname\">]>"
+          "<PARAMS><PARAM id=\"cutoff\" value=\"&e;\"/></PARAMS>",
+          false, 0.0f },
+        { "deep", "<PARAMS>" + deep + "</PARAMS>", false, 0.0f },
+        { "other root", presetXml (param ("cutoff", "500"), "FOO"), false, 0.0f },
+        { "unit in value", presetXml (param ("cutoff", "500 Hz")), false, 0.0f },
+        { "not xml", "cutoff = 500", false, 0.0f },
     };
 
     for (const auto& c : cases)
@@ -260,7 +271,8 @@ TEST (EditorPresetMenu, PresetFilesAreReadSafelyAndRefusalsChangeNothing)
 TEST (EditorPresetMenu, LateResultsDoNothing)
 {
     auto rig = std::make_unique<MenuRig>();
-    const auto files = juce::Array<juce::File> { rig->user.write ("Pad.kelvapreset", presetXml (param ("cutoff", "250"))) };
+    const auto files =
+        juce::Array<juce::File> { rig->user.write ("Pad.kelvapreset", presetXml (param ("cutoff", "250"))) };
     const auto handler = rig->handler (files);
 
     rig->harness.editor.reset();
@@ -268,6 +280,7 @@ TEST (EditorPresetMenu, LateResultsDoNothing)
     for (const int result : { 0, 1, 2, 99 })
         handler.menuItemChosen (result);
 
-    EXPECT_NEAR (rig->harness.raw ("cutoff"), rig->harness.parameter ("cutoff").convertFrom0to1 (
-                                                  rig->harness.parameter ("cutoff").getDefaultValue()), 0.01f);
+    EXPECT_NEAR (
+        rig->harness.raw ("cutoff"),
+        rig->harness.parameter ("cutoff").convertFrom0to1 (rig->harness.parameter ("cutoff").getDefaultValue()), 0.01f);
 }

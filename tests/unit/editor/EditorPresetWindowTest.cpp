@@ -21,8 +21,8 @@ namespace juce
 
 namespace
 {
-    using kelva_test::presetXml;
     using kelva_test::param;
+    using kelva_test::presetXml;
 
     /** Without a window manager some of JUCE's window properties fail harmlessly,
         and Xlib's default handler would end the process: ignore X errors, as a
@@ -74,10 +74,7 @@ namespace
         return juce::Process::isForegroundProcess();
     }
 
-    int numModal()
-    {
-        return juce::ModalComponentManager::getInstance()->getNumModalComponents();
-    }
+    int numModal() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }
 
     template <typename WindowType>
     WindowType* topModal()
@@ -85,10 +82,7 @@ namespace
         return dynamic_cast<WindowType*> (juce::Component::getCurrentlyModalComponent());
     }
 
-    juce::String messageOf (juce::AlertWindow& box)
-    {
-        return box.getDescription();
-    }
+    juce::String messageOf (juce::AlertWindow& box) { return box.getDescription(); }
 
     struct WindowRig
     {
@@ -166,14 +160,14 @@ TEST (EditorPresetWindow, SaveWindowLayoutAndItsSaveButton)
     // The name can be typed at once, and the field's outline is the look's in both states.
     EXPECT_TRUE (field->hasKeyboardFocus (true));
 
-    const auto outlineOf = [field]
-    {
-        return field->createComponentSnapshot (field->getLocalBounds(), true, 1.0f).getPixelAt (field->getWidth() / 2, 0);
+    const auto outlineOf = [field] {
+        return field->createComponentSnapshot (field->getLocalBounds(), true, 1.0f)
+            .getPixelAt (field->getWidth() / 2, 0);
     };
     const auto near = [] (juce::Colour a, juce::Colour b)
     {
         return std::abs (a.getRed() - b.getRed()) <= 2 && std::abs (a.getGreen() - b.getGreen()) <= 2
-            && std::abs (a.getBlue() - b.getBlue()) <= 2 && std::abs (a.getAlpha() - b.getAlpha()) <= 2;
+               && std::abs (a.getBlue() - b.getBlue()) <= 2 && std::abs (a.getAlpha() - b.getAlpha()) <= 2;
     };
 
     EXPECT_TRUE (near (outlineOf(), juce::Colour (0xff7cc4f0))) << outlineOf().toDisplayString (true);
@@ -190,7 +184,11 @@ TEST (EditorPresetWindow, SaveWindowLayoutAndItsSaveButton)
     EXPECT_EQ (window->getBounds().getWidth(), 360);
     EXPECT_EQ (save->getBounds(), juce::Rectangle<int> (272, 138, 72, 28));
 
-    const struct { const char* text; bool enabled; } cases[] = {
+    const struct
+    {
+        const char* text;
+        bool enabled;
+    } cases[] = {
         { "", false }, { "   ", false }, { " x ", true }, { "\t", false }, { "Pad", true },
     };
 
@@ -235,9 +233,14 @@ TEST (EditorPresetWindow, SavingWritesNewFilesAndNeverOverwrites)
     EXPECT_EQ (rig.user.entryNames(), juce::StringArray ({ "MyPreset(2).kelvapreset", "MyPreset.kelvapreset" }));
 
     // Cancel, Escape and a name that file names cannot hold save nothing and say nothing.
-    const struct { const char* name; const char* text; int key; } quiet[] = {
-        { "escape",       "Other",  juce::KeyPress::escapeKey },
-        { "illegal only", " /?* ",  juce::KeyPress::returnKey },
+    const struct
+    {
+        const char* name;
+        const char* text;
+        int key;
+    } quiet[] = {
+        { "escape", "Other", juce::KeyPress::escapeKey },
+        { "illegal only", " /?* ", juce::KeyPress::returnKey },
     };
 
     for (const auto& c : quiet)

@@ -14,10 +14,7 @@ namespace
 {
     constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
-    float unitAlpha (float a)
-    {
-        return a > 0.0f ? (a < 1.0f ? a : 1.0f) : 0.0f;
-    }
+    float unitAlpha (float a) { return a > 0.0f ? (a < 1.0f ? a : 1.0f) : 0.0f; }
 
     juce::Image renderDirect (float fan, float tilt, float spread, float phase)
     {
@@ -42,7 +39,8 @@ namespace
                 const auto r = std::hypot (dx, dy);
 
                 if (spectrum.getAlpha() > 0 && r >= 1.0f)
-                    spectrum = spectrum.withMultipliedAlpha (kelva_ui::refractionShadowFactor (G, occluders, dx, dy, r));
+                    spectrum =
+                        spectrum.withMultipliedAlpha (kelva_ui::refractionShadowFactor (G, occluders, dx, dy, r));
 
                 const auto glow = kelva_ui::refractionGlowColour (dx, dy, s);
                 pixels.setPixelColour (j, i, base.overlaidWith (spectrum).overlaidWith (glow));
@@ -85,14 +83,17 @@ namespace
                     const auto lx = G.originX - px, ly = G.originY - py;
                     const auto cosPhi = (lx * dx + ly * dy) / (std::hypot (lx, ly) * dist);
                     const auto e1 = (dist - 0.86f * rho) / 0.64f, e2 = (dist - 0.78f * rho) / 2.2f;
-                    auto lit = (alpha * std::max (cosPhi, 0.0f)) * (1.05f * std::exp (-(e1 * e1)) + 0.58f * std::exp (-(e2 * e2)));
+                    auto lit = (alpha * std::max (cosPhi, 0.0f))
+                               * (1.05f * std::exp (-(e1 * e1)) + 0.58f * std::exp (-(e2 * e2)));
 
                     if (o.x == 462.0f)
                         lit *= 1.75f;
 
                     if (lit > 0.002f)
                     {
-                        g.setColour (S.withAlpha ((juce::uint8) 255).interpolatedWith (juce::Colours::white, 0.12f).withAlpha (unitAlpha (lit)));
+                        g.setColour (S.withAlpha ((juce::uint8) 255)
+                                         .interpolatedWith (juce::Colours::white, 0.12f)
+                                         .withAlpha (unitAlpha (lit)));
                         g.fillRect (px, py, 0.45f, 0.45f);
                     }
 
@@ -125,13 +126,14 @@ namespace
         if (a.getBounds() != b.getBounds())
             return -1;
 
-        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly),
+            db (b, juce::Image::BitmapData::readOnly);
         int count = 0;
 
         for (int y = 0; y < a.getHeight(); ++y)
             for (int x = 0; x < a.getWidth(); ++x)
                 count += *reinterpret_cast<const juce::uint32*> (da.getPixelPointer (x, y))
-                      != *reinterpret_cast<const juce::uint32*> (db.getPixelPointer (x, y));
+                         != *reinterpret_cast<const juce::uint32*> (db.getPixelPointer (x, y));
 
         return count;
     }
@@ -157,7 +159,8 @@ namespace
     };
 
     const FanCase fanCases[] = {
-        { 1.0f, 0.0f, 6.0f }, { 0.25f, -1.0f, 1.0f }, { 0.6f, 1.0f, 8.0f }, { 1.0f, -1.0f, 8.0f }, { 0.05f, 0.4f, 10.0f },
+        { 1.0f, 0.0f, 6.0f },  { 0.25f, -1.0f, 1.0f }, { 0.6f, 1.0f, 8.0f },
+        { 1.0f, -1.0f, 8.0f }, { 0.05f, 0.4f, 10.0f },
     };
 
     const float offsets[] = { 0.0f, 0.1f, 0.104f, -0.73f, 1.5f };
@@ -166,7 +169,10 @@ namespace
 //==============================================================================
 TEST (EditorRefractionVisual, BeamGeometryAndThumbFollowTheirControls)
 {
-    struct Case { float bend, tilt, spread, phase, originY, dirX, dirY, spreadRate, gain; };
+    struct Case
+    {
+        float bend, tilt, spread, phase, originY, dirX, dirY, spreadRate, gain;
+    };
 
     const Case cases[] = {
         { 0.0f, 0.0f, 1.0f, 0.0f, 242.0f, 1.0f, 0.0f, 0.07125f, 1.0f },
@@ -224,7 +230,8 @@ TEST (EditorRefractionVisual, RenderedImageShowsGlowBeamAndShadows)
     EXPECT_GT (beam.getBlue(), beam.getRed());
 
     // Straight behind the SPREAD knob: a 92 % shadow of an alpha near 86.
-    EXPECT_GE (kelva_ui::sampleSpectrum (kelva_ui::makeBeamGeometry (1.0f, 0.0f, 6.0f, 0.0f), 470.5f, 257.5f).getAlpha(), 80);
+    EXPECT_GE (
+        kelva_ui::sampleSpectrum (kelva_ui::makeBeamGeometry (1.0f, 0.0f, 6.0f, 0.0f), 470.5f, 257.5f).getAlpha(), 80);
     EXPECT_NEAR (image.getPixelAt (240, 99).getAlpha(), 7, 1);
 
     visual.renderRefractionImage (0.25f, 0.0f, 6.0f, 0.0f);
@@ -261,21 +268,24 @@ TEST (EditorRefractionVisual, BlitThatSkipsTransparentRunsMatchesThePlainDraw)
     // drawn twice shows.
     const auto paintWith = [&] (float scale, bool skipping)
     {
-        return paintArea (scale, [&] (juce::Graphics& g)
-        {
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff203040), 230.0f, 158.0f,
-                                                     juce::Colour (0xffa08060), 495.0f, 342.0f, false));
-            g.fillRect (228.0f, 156.0f, 267.0f, 188.0f);
+        return paintArea (scale,
+                          [&] (juce::Graphics& g)
+                          {
+                              g.setGradientFill (juce::ColourGradient (juce::Colour (0xff203040), 230.0f, 158.0f,
+                                                                       juce::Colour (0xffa08060), 495.0f, 342.0f,
+                                                                       false));
+                              g.fillRect (228.0f, 156.0f, 267.0f, 188.0f);
 
-            if (skipping)
-            {
-                visual.drawRefractionImage (g);
-                return;
-            }
+                              if (skipping)
+                              {
+                                  visual.drawRefractionImage (g);
+                                  return;
+                              }
 
-            g.reduceClipRegion (230, 158, 265, 184);
-            g.drawImage (visual.refractionImage, { 230.0f, 158.0f, 265.0f, 184.0f }, juce::RectanglePlacement::stretchToFit);
-        });
+                              g.reduceClipRegion (230, 158, 265, 184);
+                              g.drawImage (visual.refractionImage, { 230.0f, 158.0f, 265.0f, 184.0f },
+                                           juce::RectanglePlacement::stretchToFit);
+                          });
     };
 
     for (const auto& c : fanCases)
@@ -304,11 +314,14 @@ TEST (EditorRefractionVisual, CachedOverlayMatchesTheDirectEvaluation)
         {
             for (const auto o : offsets)
             {
-                const auto cached = paintArea (scale, [&] (juce::Graphics& g) { visual.paintSpectrumOverlay (g, c.fan, c.tilt, c.spread, o); });
-                const auto direct = paintArea (scale, [&] (juce::Graphics& g) { overlayDirect (g, c.fan, c.tilt, c.spread, o); });
+                const auto cached = paintArea (scale, [&] (juce::Graphics& g)
+                                               { visual.paintSpectrumOverlay (g, c.fan, c.tilt, c.spread, o); });
+                const auto direct =
+                    paintArea (scale, [&] (juce::Graphics& g) { overlayDirect (g, c.fan, c.tilt, c.spread, o); });
 
                 EXPECT_FALSE (isTransparent (direct)) << c.fan << " " << c.tilt << " " << c.spread;
-                EXPECT_EQ (differingPixels (cached, direct), 0) << c.fan << " " << c.tilt << " " << c.spread << " o " << o << " s " << scale;
+                EXPECT_EQ (differingPixels (cached, direct), 0)
+                    << c.fan << " " << c.tilt << " " << c.spread << " o " << o << " s " << scale;
             }
         }
     }
@@ -319,25 +332,32 @@ TEST (EditorRefractionVisual, NothingIsDrawnWithoutBendAndBadValuesAreHarmless)
     RefractionVisual visual { juce::Image() };
 
     for (const auto amount : { 0.0f, -0.5f, notANumber })
-        EXPECT_TRUE (isTransparent (paintArea (1.0f, [&] (juce::Graphics& g) { visual.paintSpectrumOverlay (g, amount, 0.0f, 4.0f, 0.3f); })))
+        EXPECT_TRUE (isTransparent (
+            paintArea (1.0f, [&] (juce::Graphics& g) { visual.paintSpectrumOverlay (g, amount, 0.0f, 4.0f, 0.3f); })))
             << amount;
 
     // Non-finite tilt, spread or offset draw as 0; nothing reaches the rasteriser as NaN.
     visual.renderRefractionImage (0.8f, notANumber, notANumber, notANumber);
     EXPECT_EQ (differingPixels (visual.refractionImage, renderDirect (0.8f, 0.0f, 0.0f, 0.0f)), 0);
 
-    const auto bad = paintArea (1.0f, [&] (juce::Graphics& g) { visual.paintSpectrumOverlay (g, 0.8f, notANumber, notANumber, notANumber); });
-    const auto zero = paintArea (1.0f, [&] (juce::Graphics& g) { visual.paintSpectrumOverlay (g, 0.8f, 0.0f, 0.0f, 0.0f); });
+    const auto bad = paintArea (1.0f, [&] (juce::Graphics& g)
+                                { visual.paintSpectrumOverlay (g, 0.8f, notANumber, notANumber, notANumber); });
+    const auto zero =
+        paintArea (1.0f, [&] (juce::Graphics& g) { visual.paintSpectrumOverlay (g, 0.8f, 0.0f, 0.0f, 0.0f); });
     EXPECT_EQ (differingPixels (bad, zero), 0);
 
     const RefractionVisual withLens;
-    const auto glints = paintArea (1.0f, [&] (juce::Graphics& g) { withLens.paintLensGlints (g, notANumber, notANumber, notANumber, notANumber); });
+    const auto glints = paintArea (1.0f, [&] (juce::Graphics& g)
+                                   { withLens.paintLensGlints (g, notANumber, notANumber, notANumber, notANumber); });
     EXPECT_TRUE (isTransparent (glints));
 }
 
 TEST (EditorRefractionVisual, OffsetsQuantiseToOneHundredTwentiethOfAnOctave)
 {
-    struct Case { float offset, steps; };
+    struct Case
+    {
+        float offset, steps;
+    };
     const Case cases[] = { { 0.1f, 12 }, { 0.104f, 12 }, { 0.105f, 13 }, { -0.105f, -13 }, { 0.0f, 0 }, { 1.5f, 180 } };
 
     for (const auto& c : cases)
@@ -351,21 +371,26 @@ TEST (EditorRefractionVisual, LensIsCutOutAlongTheCrystalOutline)
     const auto& lens = visual.lensImage;
     ASSERT_EQ (lens.getWidth(), 512);
 
-    struct Probe { int x, y, alpha; };
-    const Probe probes[] = { { 256, 256, 255 }, { 12, 226, 255 }, { 0, 226, 0 },
-                             { 0, 0, 0 }, { 511, 0, 0 }, { 0, 511, 0 }, { 511, 511, 0 } };
+    struct Probe
+    {
+        int x, y, alpha;
+    };
+    const Probe probes[] = { { 256, 256, 255 }, { 12, 226, 255 }, { 0, 226, 0 },  { 0, 0, 0 },
+                             { 511, 0, 0 },     { 0, 511, 0 },    { 511, 511, 0 } };
 
     for (const auto& p : probes)
         EXPECT_EQ (lens.getPixelAt (p.x, p.y).getAlpha(), p.alpha) << p.x << ", " << p.y;
 
-    EXPECT_TRUE (isTransparent (RefractionVisual (juce::Image()).lensImage)) << "a missing picture leaves the lens clear";
+    EXPECT_TRUE (isTransparent (RefractionVisual (juce::Image()).lensImage))
+        << "a missing picture leaves the lens clear";
 }
 
 TEST (EditorRefractionVisual, GlintsStayOnTheCrystal)
 {
     const RefractionVisual visual;
     const auto scale = 4.0f;
-    const auto glints = paintArea (scale, [&] (juce::Graphics& g) { visual.paintLensGlints (g, 1.0f, 0.3f, 4.0f, 0.5f); });
+    const auto glints =
+        paintArea (scale, [&] (juce::Graphics& g) { visual.paintLensGlints (g, 1.0f, 0.3f, 4.0f, 0.5f); });
 
     int inside = 0, outside = 0;
 
@@ -379,7 +404,7 @@ TEST (EditorRefractionVisual, GlintsStayOnTheCrystal)
             // Back to lens pixels: outside the lens rectangle or where its alpha is 0.
             const auto lx = ((float) x / scale - 290.0f) / 0.171875f, ly = ((float) y / scale - 202.0f) / 0.171875f;
             const auto onLens = lx >= 0.0f && ly >= 0.0f && lx < 512.0f && ly < 512.0f
-                             && visual.lensImage.getPixelAt ((int) lx, (int) ly).getAlpha() > 0;
+                                && visual.lensImage.getPixelAt ((int) lx, (int) ly).getAlpha() > 0;
             ++(onLens ? inside : outside);
         }
     }
@@ -388,7 +413,8 @@ TEST (EditorRefractionVisual, GlintsStayOnTheCrystal)
     EXPECT_LT (outside, inside / 100 + 8) << "only anti-aliased edge pixels may fall off the crystal";
 
     const RefractionVisual clear { juce::Image() };
-    EXPECT_TRUE (isTransparent (paintArea (1.0f, [&] (juce::Graphics& g) { clear.paintLensGlints (g, 1.0f, 0.3f, 4.0f, 0.5f); })));
+    EXPECT_TRUE (isTransparent (
+        paintArea (1.0f, [&] (juce::Graphics& g) { clear.paintLensGlints (g, 1.0f, 0.3f, 4.0f, 0.5f); })));
 }
 
 //==============================================================================

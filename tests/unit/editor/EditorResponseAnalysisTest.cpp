@@ -36,7 +36,11 @@ TEST (EditorResponseAnalysis, PointsSpanTwentyHertzToTwentyKilohertzLogarithmica
 {
     const ResponseAnalysis analysis;
 
-    struct Case { int index; float hz; };
+    struct Case
+    {
+        int index;
+        float hz;
+    };
 
     for (const auto& c : { Case { 0, 20.0f }, Case { 1, 21.508442f }, Case { 47, 609.87463f }, Case { 95, 20000.0f } })
         expectRelativelyNear (analysis.frequencies[(size_t) c.index], c.hz, 1.0e-6);
@@ -47,18 +51,22 @@ TEST (EditorResponseAnalysis, PointsSpanTwentyHertzToTwentyKilohertzLogarithmica
 
 TEST (EditorResponseAnalysis, BandEdgesFollowCutoffSpreadTiltAndShimmer)
 {
-    struct Case { float cutoff, spread, tilt, sr, offset, lo, hi; };
+    struct Case
+    {
+        float cutoff, spread, tilt, sr, offset, lo, hi;
+    };
 
     for (const auto& c : { Case { 1000.0f, 6.0f, -1.0f, 48000.0f, 0.0f, 25.0f, 1000.0f },   // 15.625 raised to 25
                            Case { 1000.0f, 6.0f, 0.0f, 48000.0f, 0.0f, 125.0f, 8000.0f },
                            Case { 1000.0f, 1.0f, 0.0f, 48000.0f, 0.0f, 707.10675f, 1414.2135f },
                            Case { 15000.0f, 6.0f, 1.0f, 48000.0f, 0.0f, 15000.0f, 21600.0f },
-                           Case { 20000.0f, 6.0f, 1.0f, 44100.0f, 0.0f, 19845.0f, 19845.0f }, // no room to widen
-                           Case { 20.0f, 6.0f, -1.0f, 48000.0f, 0.0f, 25.0f, 26.25f },        // widened by 5 %
+                           Case { 20000.0f, 6.0f, 1.0f, 44100.0f, 0.0f, 19845.0f, 19845.0f },   // no room to widen
+                           Case { 20.0f, 6.0f, -1.0f, 48000.0f, 0.0f, 25.0f, 26.25f },          // widened by 5 %
                            Case { 1000.0f, 6.0f, -1.0f, 48000.0f, 1.5f, 70.710678f, 2828.4271f },
                            Case { 1000.0f, 6.0f, -1.0f, 48000.0f, -1.5f, 25.0f, 353.55339f } })
     {
-        SCOPED_TRACE (testing::Message() << c.cutoff << " " << c.spread << " " << c.tilt << " " << c.sr << " " << c.offset);
+        SCOPED_TRACE (testing::Message() << c.cutoff << " " << c.spread << " " << c.tilt << " " << c.sr << " "
+                                         << c.offset);
         const auto band = kelva_ui::computeRefractionBand (c.cutoff, c.spread, c.tilt, c.sr, c.offset);
         expectRelativelyNear (band.lo, c.lo, 1.0e-6);
         expectRelativelyNear (band.hi, c.hi, 1.0e-6);
@@ -72,12 +80,13 @@ TEST (EditorResponseAnalysis, UpdateRecomputesOnlyWhenTheKeyChanges)
     EXPECT_TRUE (analysis.update (48000.0f, 1.0f, 25.0f, 1000.0f));
     EXPECT_FALSE (analysis.update (48000.0f, 1.0f, 25.0f, 1000.0f));
 
-    struct Case { float sr, bend, lo, hi; };
+    struct Case
+    {
+        float sr, bend, lo, hi;
+    };
 
-    for (const auto& c : { Case { 44100.0f, 1.0f, 25.0f, 1000.0f },
-                           Case { 44100.0f, 0.5f, 25.0f, 1000.0f },
-                           Case { 44100.0f, 0.5f, 26.0f, 1000.0f },
-                           Case { 44100.0f, 0.5f, 26.0f, 1001.0f } })
+    for (const auto& c : { Case { 44100.0f, 1.0f, 25.0f, 1000.0f }, Case { 44100.0f, 0.5f, 25.0f, 1000.0f },
+                           Case { 44100.0f, 0.5f, 26.0f, 1000.0f }, Case { 44100.0f, 0.5f, 26.0f, 1001.0f } })
     {
         EXPECT_TRUE (analysis.update (c.sr, c.bend, c.lo, c.hi));
         EXPECT_FALSE (analysis.update (c.sr, c.bend, c.lo, c.hi));
@@ -90,12 +99,13 @@ TEST (EditorResponseAnalysis, UpdateRecomputesOnlyWhenTheKeyChanges)
 
 TEST (EditorResponseAnalysis, NotANumberNeverMatchesAndLeavesTheDelayFinite)
 {
-    struct Case { float sr, bend, lo, hi; };
+    struct Case
+    {
+        float sr, bend, lo, hi;
+    };
 
-    for (const auto& c : { Case { notANumber, 1.0f, 25.0f, 1000.0f },
-                           Case { 48000.0f, notANumber, 25.0f, 1000.0f },
-                           Case { 48000.0f, 1.0f, notANumber, 1000.0f },
-                           Case { 48000.0f, 1.0f, 25.0f, notANumber } })
+    for (const auto& c : { Case { notANumber, 1.0f, 25.0f, 1000.0f }, Case { 48000.0f, notANumber, 25.0f, 1000.0f },
+                           Case { 48000.0f, 1.0f, notANumber, 1000.0f }, Case { 48000.0f, 1.0f, 25.0f, notANumber } })
     {
         ResponseAnalysis analysis;
         EXPECT_TRUE (analysis.update (c.sr, c.bend, c.lo, c.hi));
@@ -114,7 +124,8 @@ TEST (EditorResponseAnalysis, SectionsSpreadAcrossTheBandWithPoleRadiusFromBend)
 
     EXPECT_NEAR (analysis.a1.front(), -2.0 * r * std::cos (2.0 * pi * 25.0 / 48000.0), 1.0e-12);
     EXPECT_NEAR (analysis.a1.back(), -2.0 * r * std::cos (2.0 * pi * 1000.0 / 48000.0), 1.0e-12);
-    EXPECT_NEAR (analysis.a1[1], -2.0 * r * std::cos (2.0 * pi * 25.0 * std::pow (40.0, 1.0 / 47.0) / 48000.0), 1.0e-12);
+    EXPECT_NEAR (analysis.a1[1], -2.0 * r * std::cos (2.0 * pi * 25.0 * std::pow (40.0, 1.0 / 47.0) / 48000.0),
+                 1.0e-12);
 
     for (auto value : analysis.a2)
         EXPECT_NEAR (value, r * r, 1.0e-15);
@@ -137,14 +148,22 @@ TEST (EditorResponseAnalysis, CascadeIsAllPassAndBlendsWithTheDrySignal)
         EXPECT_NEAR (std::abs (full.allpassResponse (f)), 1.0, 1.0e-12) << f;
         EXPECT_EQ (none.allpassResponse (f), std::complex<double> (1.0, 0.0)) << f;
     }
-
 }
 
 //==============================================================================
 TEST (EditorResponseAnalysis, GroupDelayReferencePoints)
 {
-    struct Point { int index; float ms; };
-    struct Case { float bend, lo, hi; int peakIndex; std::vector<Point> points; };
+    struct Point
+    {
+        int index;
+        float ms;
+    };
+    struct Case
+    {
+        float bend, lo, hi;
+        int peakIndex;
+        std::vector<Point> points;
+    };
 
     for (const auto& c : { Case { 1.0f, 25.0f, 1000.0f, 0, { { 0, 78.246f }, { 47, 27.241f }, { 95, 0.0341f } } },
                            Case { 1.0f, 707.10675f, 1414.2135f, 53, { { 53, 42.833f } } } })
@@ -183,16 +202,18 @@ TEST (EditorResponseAnalysis, DeepNotchesAndZeroBendGiveNoDelay)
 TEST (EditorResponseAnalysis, FilterResponseAtTheCutoff)
 {
     using C = std::complex<double>;
-    struct Case { double cutoff, res, mode, slope; C expected; };
+    struct Case
+    {
+        double cutoff, res, mode, slope;
+        C expected;
+    };
 
-    constexpr double g = 1.0 / 1.4;     // 1 / k at res 0.3
+    constexpr double g = 1.0 / 1.4;   // 1 / k at res 0.3
 
-    for (const auto& c : { Case { 1000.0, 0.3, 0.0, 0.0, C (0.0, -g) },
-                           Case { 1000.0, 0.3, 0.0, 1.0, C (-g * g, 0.0) },
-                           Case { 1000.0, 0.3, 0.5, 0.0, C (g, 0.0) },
-                           Case { 1000.0, 0.3, 1.0, 0.0, C (0.0, g) },
-                           Case { 1000.0, 1.0, 0.0, 0.0, C (0.0, -1000.0) },       // damping held at 0.001
-                           Case { 23520.0, 0.3, 0.0, 0.0, C (0.0, -g) } })         // 0.49 sr
+    for (const auto& c : { Case { 1000.0, 0.3, 0.0, 0.0, C (0.0, -g) }, Case { 1000.0, 0.3, 0.0, 1.0, C (-g * g, 0.0) },
+                           Case { 1000.0, 0.3, 0.5, 0.0, C (g, 0.0) }, Case { 1000.0, 0.3, 1.0, 0.0, C (0.0, g) },
+                           Case { 1000.0, 1.0, 0.0, 0.0, C (0.0, -1000.0) },   // damping held at 0.001
+                           Case { 23520.0, 0.3, 0.0, 0.0, C (0.0, -g) } })     // 0.49 sr
     {
         SCOPED_TRACE (testing::Message() << c.cutoff << " " << c.res << " " << c.mode << " " << c.slope);
         const auto h = kelva_ui::evaluateFilterResponse (c.cutoff, 48000.0, c.cutoff, c.res, c.mode, c.slope);
@@ -200,8 +221,9 @@ TEST (EditorResponseAnalysis, FilterResponseAtTheCutoff)
         EXPECT_NEAR (h.imag(), c.expected.imag(), 1.0e-9 * std::abs (c.expected));
     }
 
-    EXPECT_NEAR (20.0 * std::log10 (std::abs (kelva_ui::evaluateFilterResponse (1000.0, 48000.0, 1000.0, 0.3, 0.0, 0.0))),
-                 -2.9226, 1.0e-4);
+    EXPECT_NEAR (
+        20.0 * std::log10 (std::abs (kelva_ui::evaluateFilterResponse (1000.0, 48000.0, 1000.0, 0.3, 0.0, 0.0))),
+        -2.9226, 1.0e-4);
 }
 
 TEST (EditorResponseAnalysis, FilterResponseLimitsFrequencyAndCutoff)

@@ -15,8 +15,8 @@ namespace
     bool near (juce::Colour a, juce::Colour b, int tolerance)
     {
         return std::abs ((int) a.getRed() - (int) b.getRed()) <= tolerance
-            && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= tolerance
-            && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerance;
+               && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= tolerance
+               && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerance;
     }
 
     /** The device row of the brightest pixel in device column x within the plot. */
@@ -60,7 +60,7 @@ namespace
         KelvaProcessor& processor = *rig.processor;
         KelvaPanel& panel = *rig.panel;
 
-        juce::Image paintDisplay (float scale)     { return paneltest::paintPanel (panel, scale, displayArea); }
+        juce::Image paintDisplay (float scale) { return paneltest::paintPanel (panel, scale, displayArea); }
 
         /** Advances the animation clock and paints the display once, as a timer tick does. */
         void tick (double seconds = 0.03)
@@ -74,9 +74,20 @@ namespace
 //==============================================================================
 TEST (EditorResponseDisplayMapping, DecibelsToYOnBothPiecesAndAtTheLimits)
 {
-    const struct { double dB; float y; } cases[] {
-        { 0.0, 91.0f }, { 6.0, 84.1f }, { -24.0, 118.6f }, { 12.0, 77.2f }, { 18.0, 75.5474f },
-        { 80.0, 73.0145f }, { 1000.0, 73.0145f }, { -120.0, 229.0f }, { -200.0, 229.0f },
+    const struct
+    {
+        double dB;
+        float y;
+    } cases[] {
+        { 0.0, 91.0f },
+        { 6.0, 84.1f },
+        { -24.0, 118.6f },
+        { 12.0, 77.2f },
+        { 18.0, 75.5474f },
+        { 80.0, 73.0145f },
+        { 1000.0, 73.0145f },
+        { -120.0, 229.0f },
+        { -200.0, 229.0f },
         { std::numeric_limits<double>::quiet_NaN(), 229.0f },
         { std::numeric_limits<double>::infinity(), 73.0145f },
     };
@@ -92,13 +103,15 @@ TEST (EditorResponseDisplayText, HeaderAndReadoutTexts)
 {
     using namespace response_display;
 
-    const struct { float mode; const char* filter; const char* word; } modes[] {
-        { 0.0f, "LOW-PASS / 12 dB", "LOW" },
-        { 0.5f, "BAND-PASS / 12 dB", "BAND" },
-        { 1.0f, "HIGH-PASS / 12 dB", "HIGH" },
-        { 0.25f, "MORPH / 12 dB", "MORPH" },
-        { 0.5000001f, "MORPH / 12 dB", "MORPH" },
-        { std::numeric_limits<float>::quiet_NaN(), "MORPH / 12 dB", "MORPH" },
+    const struct
+    {
+        float mode;
+        const char* filter;
+        const char* word;
+    } modes[] {
+        { 0.0f, "LOW-PASS / 12 dB", "LOW" },      { 0.5f, "BAND-PASS / 12 dB", "BAND" },
+        { 1.0f, "HIGH-PASS / 12 dB", "HIGH" },    { 0.25f, "MORPH / 12 dB", "MORPH" },
+        { 0.5000001f, "MORPH / 12 dB", "MORPH" }, { std::numeric_limits<float>::quiet_NaN(), "MORPH / 12 dB", "MORPH" },
     };
 
     for (const auto& m : modes)
@@ -110,8 +123,13 @@ TEST (EditorResponseDisplayText, HeaderAndReadoutTexts)
     EXPECT_EQ (filterText (0.0f, 1.0f), "LOW-PASS / 24 dB");
     EXPECT_EQ (filterText (0.0f, 0.5f), "LOW-PASS / 12 dB");
 
-    const struct { float fan; const char* text; } bends[] {
-        { 0.0f, "BEND 000.00%" }, { 0.455f, "BEND 045.50%" }, { 1.0f, "BEND 100.00%" }, { 1.5f, "BEND 100.00%" },
+    const struct
+    {
+        float fan;
+        const char* text;
+    } bends[] {
+        { 0.0f, "BEND 000.00%" },  { 0.455f, "BEND 045.50%" },
+        { 1.0f, "BEND 100.00%" },  { 1.5f, "BEND 100.00%" },
         { -0.2f, "BEND 000.00%" }, { std::numeric_limits<float>::quiet_NaN(), "BEND 000.00%" },
     };
 
@@ -150,7 +168,11 @@ TEST_F (EditorResponseDisplayTest, CurveHeightFollowsBypassMixAndOutputGain)
     constexpr float s = 4.0f;
     const auto column = (int) (300.0f * s);
 
-    const struct { bool bypass; float mix, outGain, y; } cases[] {
+    const struct
+    {
+        bool bypass;
+        float mix, outGain, y;
+    } cases[] {
         { true, 1.0f, 6.0f, 91.0f },    // bypassed: flat at 0 dB whatever the gain
         { false, 0.0f, 6.0f, 84.1f },   // dry only: flat at the output gain
         { false, 0.0f, 18.0f, 75.5474f },
@@ -172,7 +194,8 @@ TEST_F (EditorResponseDisplayTest, CurveHeightFollowsBypassMixAndOutputGain)
 TEST_F (EditorResponseDisplayTest, StatusAndShimmerBandsFollowTheLiveState)
 {
     constexpr float s = 4.0f;
-    const auto dot = [s] (const juce::Image& image) { return image.getPixelAt ((int) (449.75f * s), (int) (58.75f * s)); };
+    const auto dot = [s] (const juce::Image& image)
+    { return image.getPixelAt ((int) (449.75f * s), (int) (58.75f * s)); };
 
     setPlain (processor, "fan", 1.0f);
     setPlain (processor, "mix", 1.0f);
@@ -238,8 +261,10 @@ TEST_F (EditorResponseDisplayTest, GlowImagesAreMadeOnceAsTwoSeparateImages)
     for (int y = 0; y < 28; ++y)
         for (int x = 0; x < 228; ++x)
         {
-            const auto a = reference.getPixelAt (x, y).getPixelARGB(), b = panel.shimmerGlowBlurred.getPixelAt (x, y).getPixelARGB();
-            worst = juce::jmax (worst, std::abs ((int) a.getAlpha() - (int) b.getAlpha()), std::abs ((int) a.getRed() - (int) b.getRed()),
+            const auto a = reference.getPixelAt (x, y).getPixelARGB(),
+                       b = panel.shimmerGlowBlurred.getPixelAt (x, y).getPixelARGB();
+            worst = juce::jmax (worst, std::abs ((int) a.getAlpha() - (int) b.getAlpha()),
+                                std::abs ((int) a.getRed() - (int) b.getRed()),
                                 std::abs ((int) a.getGreen() - (int) b.getGreen()));
             worst = juce::jmax (worst, std::abs ((int) a.getBlue() - (int) b.getBlue()));
         }
@@ -271,8 +296,8 @@ TEST_F (EditorResponseDisplayTest, ReadoutIsScaledIntoItsBoxNeverCut)
                 if (! near (image.getPixelAt (x, y), empty.getPixelAt (x, y), 2))
                 {
                     ++changed;
-                    const auto inside = x >= (int) (343 * s) - 1 && x <= (int) (406 * s) + 1
-                                     && y >= (int) (142 * s) && y <= (int) (156 * s);
+                    const auto inside = x >= (int) (343 * s) - 1 && x <= (int) (406 * s) + 1 && y >= (int) (142 * s)
+                                        && y <= (int) (156 * s);
                     outside += inside ? 0 : 1;
                 }
 
@@ -358,7 +383,7 @@ TEST_F (EditorResponseDisplayTest, TrailFadesOutAfterAboutHalfASecond)
     const auto drawnAtAge = [&] (double age)
     {
         panel.animationClock = 10.0;
-        panel.lastCurveSnapshotTime = 10.0;     // just compared: this draw takes nothing
+        panel.lastCurveSnapshotTime = 10.0;   // just compared: this draw takes nothing
         for (auto& trail : panel.curveTrails)
         {
             trail.path = line;

@@ -74,12 +74,16 @@ TEST (EditorTimerMeter, OnlyThePartOfATickAfterTheHoldLetsThePeakFall)
 
 TEST (EditorTimerMeter, BadInputCountsAsSilence)
 {
-    struct Case { const char* name; float x, t; };
+    struct Case
+    {
+        const char* name;
+        float x, t;
+    };
     const Case cases[] = {
-        { "NaN peak",       std::numeric_limits<float>::quiet_NaN(), tick60 },
-        { "infinite peak",  std::numeric_limits<float>::infinity(),  tick60 },
-        { "negative peak",  -1.0f,                                   tick60 },
-        { "zero peak",      0.0f,                                    tick60 },
+        { "NaN peak", std::numeric_limits<float>::quiet_NaN(), tick60 },
+        { "infinite peak", std::numeric_limits<float>::infinity(), tick60 },
+        { "negative peak", -1.0f, tick60 },
+        { "zero peak", 0.0f, tick60 },
     };
 
     for (const auto& c : cases)
@@ -158,7 +162,8 @@ TEST (EditorTimer, RefractionAnimationHalvesTheRateAndRepaintsItsRegions)
 
     EXPECT_EQ (h.editor->getTimerHz(), 30);
     EXPECT_EQ (Access::timerInterval (*h.editor), 1000 / 30);
-    EXPECT_EQ (tracedTick (h).regions, (Rects { inputMeter, outputMeter, groupDelay, responseDisplay, refractionVisual }));
+    EXPECT_EQ (tracedTick (h).regions,
+               (Rects { inputMeter, outputMeter, groupDelay, responseDisplay, refractionVisual }));
 
     setPlain (h, "bypass", 1.0f);
     h.settle();
@@ -177,13 +182,14 @@ TEST (EditorTimer, AnyVisibleChangeRepaintsTheWholePanelOnce)
     };
 
     const Case cases[] = {
-        { "parameter",       [] (EditorHarness& h) { setPlain (h, "slope", 1.0f); } },
-        { "preset name",     [] (EditorHarness& h) { h.processor.presetState.setPresetName ("Other", nullptr); } },
-        { "menu open",       [] (EditorHarness& h) { h.panel().presetMenuOpen = true; } },
-        { "readout",         [] (EditorHarness& h) { h.panel().readoutParamId = "res"; } },
-        { "sample rate",     [] (EditorHarness& h) { h.processor.displaySampleRate = 96000.0f; } },
-        { "child hidden",    [] (EditorHarness& h) { h.panel().findChildByTitle ("Undo")->setVisible (false); } },
-        { "NaN from a host", [] (EditorHarness& h) { h.parameter ("cutoff").setValue (std::numeric_limits<float>::quiet_NaN()); } },
+        { "parameter", [] (EditorHarness& h) { setPlain (h, "slope", 1.0f); } },
+        { "preset name", [] (EditorHarness& h) { h.processor.presetState.setPresetName ("Other", nullptr); } },
+        { "menu open", [] (EditorHarness& h) { h.panel().presetMenuOpen = true; } },
+        { "readout", [] (EditorHarness& h) { h.panel().readoutParamId = "res"; } },
+        { "sample rate", [] (EditorHarness& h) { h.processor.displaySampleRate = 96000.0f; } },
+        { "child hidden", [] (EditorHarness& h) { h.panel().findChildByTitle ("Undo")->setVisible (false); } },
+        { "NaN from a host",
+          [] (EditorHarness& h) { h.parameter ("cutoff").setValue (std::numeric_limits<float>::quiet_NaN()); } },
     };
 
     for (const auto& c : cases)
@@ -221,7 +227,8 @@ TEST (EditorTimer, IdleClipPaintsNoDisplay)
         h.panel().paint (g);
         h.panel().paintTrace = nullptr;
 
-        const auto ran = [&trace] (int step) { return std::find (trace.steps.begin(), trace.steps.end(), step) != trace.steps.end(); };
+        const auto ran = [&trace] (int step)
+        { return std::find (trace.steps.begin(), trace.steps.end(), step) != trace.steps.end(); };
 
         for (const int step : { 24, 25, 27, 28 })
             EXPECT_TRUE (ran (step)) << step;
@@ -318,21 +325,21 @@ TEST (EditorTimerTracking, OutsideChangesTakeTheReadoutWithAHold)
 {
     struct Step
     {
-        double atMs;                            // after the previous step
+        double atMs;                                          // after the previous step
         std::vector<std::pair<const char*, float>> changes;   // plain values
         bool buttonHeld;
         const char* expected;
     };
 
     const Step steps[] = {
-        { 16.0,  { { "cutoff", 1500.0f } },                          false, "cutoff" },
-        { 100.0, { { "res", 0.6f } },                                false, "cutoff" },   // inside the hold
-        { 50.0,  { { "cutoff", 2000.0f }, { "res", 0.7f } },         false, "cutoff" },   // keeps following it
-        { 400.0, { { "res", 0.8f } },                                false, "res" },      // the hold ran out
-        { 400.0, { { "drive", 0.5f }, { "mix", 0.3f }, { "fan", 0.3f } }, false, "res" }, // bulk change
-        { 400.0, { { "cutoff", 3000.0f } },                          true,  "res" },      // the user is dragging
-        { 400.0, { { "mix", 0.4f }, { "drive", 0.6f } },            false, "drive" },    // list order decides
-        { 400.0, { { "slope", 1.0f } },                              false, "drive" },    // not watched
+        { 16.0, { { "cutoff", 1500.0f } }, false, "cutoff" },
+        { 100.0, { { "res", 0.6f } }, false, "cutoff" },                                    // inside the hold
+        { 50.0, { { "cutoff", 2000.0f }, { "res", 0.7f } }, false, "cutoff" },              // keeps following it
+        { 400.0, { { "res", 0.8f } }, false, "res" },                                       // the hold ran out
+        { 400.0, { { "drive", 0.5f }, { "mix", 0.3f }, { "fan", 0.3f } }, false, "res" },   // bulk change
+        { 400.0, { { "cutoff", 3000.0f } }, true, "res" },                                  // the user is dragging
+        { 400.0, { { "mix", 0.4f }, { "drive", 0.6f } }, false, "drive" },                  // list order decides
+        { 400.0, { { "slope", 1.0f } }, false, "drive" },                                   // not watched
     };
 
     EditorHarness h;

@@ -25,10 +25,7 @@ namespace
              <path class="st1" d="M60 14 L90 14 L90 18 L60 18 Z"/>
            </svg>)";
 
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
-    {
-        return juce::parseXML (text);
-    }
+    std::unique_ptr<juce::XmlElement> parse (const juce::String& text) { return juce::parseXML (text); }
 
     /** A 30 x 10 RGB strip; pixels of the third variant (x 20..29) set by the caller. */
     juce::Image blackStrip()
@@ -40,7 +37,8 @@ namespace
 
     void fillGrey (juce::Image& strip, juce::Rectangle<int> variantArea, int m)
     {
-        strip.clear (variantArea.translated (20, 0), juce::Colour ((juce::uint8) m, (juce::uint8) (m / 2), (juce::uint8) 0));
+        strip.clear (variantArea.translated (20, 0),
+                     juce::Colour ((juce::uint8) m, (juce::uint8) (m / 2), (juce::uint8) 0));
     }
 
     juce::Image strongBlockStrip()
@@ -129,9 +127,13 @@ namespace
 TEST (EditorTopBar, KeyingTurnsTheBlackGroundTransparent)
 {
     // Alpha follows the largest channel in float steps, not integer ones.
-    const struct { int m; float alpha; } cases[] = {
-        { 0, 0.0f }, { 8, 0.0f }, { 9, 1.0f / 14.0f }, { 15, 0.5f }, { 16, 8.0f / 14.0f }, { 21, 13.0f / 14.0f },
-        { 22, 1.0f }, { 255, 1.0f },
+    const struct
+    {
+        int m;
+        float alpha;
+    } cases[] = {
+        { 0, 0.0f },          { 8, 0.0f },           { 9, 1.0f / 14.0f }, { 15, 0.5f },
+        { 16, 8.0f / 14.0f }, { 21, 13.0f / 14.0f }, { 22, 1.0f },        { 255, 1.0f },
     };
 
     for (const auto& c : cases)
@@ -150,15 +152,19 @@ TEST (EditorTopBar, KeyingTurnsTheBlackGroundTransparent)
 TEST (EditorTopBar, KeyedBoxIsTheExtentOfThePixelsAboveHalfAlpha)
 {
     auto strip = strongBlockStrip();
-    fillGrey (strip, { 9, 9, 1, 1 }, 15);       // exactly half: not in the box
+    fillGrey (strip, { 9, 9, 1, 1 }, 15);                   // exactly half: not in the box
     strip.clear ({ 0, 0, 20, 10 }, juce::Colours::white);   // the other variants: ignored
 
     EXPECT_EQ (LogoLayer::keyPicture (strip).box, juce::Rectangle<int> (3, 2, 4, 6));
 
-    const struct { const char* name; juce::Rectangle<int> bright; } noExtent[] = {
+    const struct
+    {
+        const char* name;
+        juce::Rectangle<int> bright;
+    } noExtent[] = {
         { "one column", { 5, 0, 1, 10 } },
-        { "one row",    { 0, 4, 10, 1 } },
-        { "nothing",    {} },
+        { "one row", { 0, 4, 10, 1 } },
+        { "nothing", {} },
     };
 
     for (const auto& c : noExtent)
@@ -234,12 +240,17 @@ TEST (EditorTopBar, PictureWithoutExtentLeavesOnlyTheRelief)
 
 TEST (EditorTopBar, UnusableArtworkLeavesTheLayerEmpty)
 {
-    const struct { const char* name; const char* svg; bool validPicture; } cases[] = {
-        { "not a drawing",     "<notsvg/>",                                                             true },
-        { "no accent glyph",   R"(<svg viewBox="0 0 10 10"><path d="M1 1 L9 1 L9 9 Z"/></svg>)",       true },
-        { "accent alone",      R"(<svg viewBox="0 0 10 10"><path class="st2" d="M1 1 L9 1 L9 9 Z"/></svg>)", true },
-        { "empty drawing",     R"(<svg viewBox="0 0 10 10"></svg>)",                                    true },
-        { "picture missing",   fixtureLogo,                                                             false },
+    const struct
+    {
+        const char* name;
+        const char* svg;
+        bool validPicture;
+    } cases[] = {
+        { "not a drawing", "<notsvg/>", true },
+        { "no accent glyph", R"(<svg viewBox="0 0 10 10"><path d="M1 1 L9 1 L9 9 Z"/></svg>)", true },
+        { "accent alone", R"(<svg viewBox="0 0 10 10"><path class="st2" d="M1 1 L9 1 L9 9 Z"/></svg>)", true },
+        { "empty drawing", R"(<svg viewBox="0 0 10 10"></svg>)", true },
+        { "picture missing", fixtureLogo, false },
     };
 
     for (const auto& c : cases)
@@ -263,13 +274,14 @@ TEST (EditorTopBar, RootWithPreserveAspectRatioPutsTheOutlinesInOtherUnits)
     // present, while the per-class outlines stay in view-box units: the logo
     // asset must not carry it.
     juce::String scaled (fixtureLogo);
-    scaled = scaled.replace ("viewBox=\"0 0 100 20\"", "viewBox=\"0 0 100 20\" width=\"400\" height=\"80\" preserveAspectRatio=\"xMidYMid\"");
+    scaled = scaled.replace ("viewBox=\"0 0 100 20\"",
+                             "viewBox=\"0 0 100 20\" width=\"400\" height=\"80\" preserveAspectRatio=\"xMidYMid\"");
 
     const auto xml = parse (scaled);
     ASSERT_NE (xml, nullptr);
     const LogoLayer layer (*xml, strongBlockStrip(), juce::Image (juce::Image::ARGB, 99, 91, true), canvas, logoArea);
     EXPECT_GT (layer.svgBounds.getWidth(), 300.0f);
-    EXPECT_LT (layer.wordmarkRight, 40.0f);     // the wordmark shrinks to a quarter of its place
+    EXPECT_LT (layer.wordmarkRight, 40.0f);   // the wordmark shrinks to a quarter of its place
 
     const auto asset = panel_resources::parseXml (panel_resources::embeddedLookup(), panel_resources::logo);
     ASSERT_NE (asset, nullptr);
@@ -283,21 +295,23 @@ TEST (EditorTopBar, LevelIsTheSmallestStillCoveringTheDevicePixels)
     EXPECT_EQ (vensa::filteredLevel (image, 1).getWidth(), 401);
     EXPECT_EQ (vensa::filteredLevel (image, 3).getWidth(), 101);
 
-    const struct { float deviceScale; int width; } cases[] = {
-        { 0.125f, 101 },    // 8 px per unit at scale 1
-        { 0.25f, 201 },     // at scale 2
-        { 0.15f, 201 },     // 1.2: the 1-px level would be too coarse
-        { 0.3f, 401 },
-        { 1.0f, 801 },
-        { 3.0f, 801 },
-        { 0.01f, 101 },     // no smaller level exists
+    const struct
+    {
+        float deviceScale;
+        int width;
+    } cases[] = {
+        { 0.125f, 101 },   // 8 px per unit at scale 1
+        { 0.25f, 201 },    // at scale 2
+        { 0.15f, 201 },    // 1.2: the 1-px level would be too coarse
+        { 0.3f, 401 },           { 1.0f, 801 }, { 3.0f, 801 }, { 0.01f, 101 },   // no smaller level exists
         { std::nanf (""), 801 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.deviceScale);
-        EXPECT_EQ (vensa::filteredLevel (image, vensa::coveringLevelFor (801, 80, c.deviceScale, 3)).getWidth(), c.width);
+        EXPECT_EQ (vensa::filteredLevel (image, vensa::coveringLevelFor (801, 80, c.deviceScale, 3)).getWidth(),
+                   c.width);
     }
 
     // A chain ends at 1 x 1 (3, 2, 1 wide); a null image has none.
@@ -352,12 +366,14 @@ TEST (EditorTopBar, PressedStatesLightTheirOwnIconsAndTheChevron)
     const juce::Rectangle<float> undoBox { 236.0f, 17.5f, 14.0f, 10.0f }, saveBox { 266.0f, 17.5f, 14.0f, 10.0f };
     const juce::Point<float> chevron { 307.0f, 24.1f };
 
-    const struct { const char* name; bool undo, save, menuOpen, choose; } cases[] = {
-        { "idle",         false, false, false, false },
-        { "undo held",    true,  false, false, false },
-        { "save held",    false, true,  false, false },
-        { "menu open",    false, false, true,  false },
-        { "choose held",  false, false, false, true },
+    const struct
+    {
+        const char* name;
+        bool undo, save, menuOpen, choose;
+    } cases[] = {
+        { "idle", false, false, false, false },       { "undo held", true, false, false, false },
+        { "save held", false, true, false, false },   { "menu open", false, false, true, false },
+        { "choose held", false, false, false, true },
     };
 
     for (const auto& c : cases)
@@ -396,12 +412,13 @@ TEST (EditorTopBar, PresetNameIsShortenedToItsBox)
     const auto longImage = paintTopBarAt (*rig.panel, longName, s);
 
     // The box's text lies between the chevron segment and x 442.
-    const auto shortRight = rightmostInk (shortImage.getClippedImage ({ 330 * 2, 0, 112 * 2 + 20, 92 }), 14.0f, 32.0f, s);
+    const auto shortRight =
+        rightmostInk (shortImage.getClippedImage ({ 330 * 2, 0, 112 * 2 + 20, 92 }), 14.0f, 32.0f, s);
     const auto longRight = rightmostInk (longImage.getClippedImage ({ 330 * 2, 0, 112 * 2 + 20, 92 }), 14.0f, 32.0f, s);
 
     EXPECT_GT (shortRight, 5.0f);
-    EXPECT_LT (shortRight, 40.0f);              // four letters, drawn whole
-    EXPECT_GT (longRight, 90.0f);               // the ellipsis reaches the end of the box
+    EXPECT_LT (shortRight, 40.0f);   // four letters, drawn whole
+    EXPECT_GT (longRight, 90.0f);    // the ellipsis reaches the end of the box
     EXPECT_LE (330.0f + longRight, 442.0f);
 }
 

@@ -11,8 +11,10 @@ using Access = KelvaEditorTestAccess;
 namespace
 {
     const char* const controlOrder[] = {
-        "cutoff", "res", "drive", "mix", "mode", "slope", "fan", "tilt", "spread", "shimmer", "rate",
-        "beamTrig", "beamLevel", "beamRate", "beamDivision", "beamSens", "beamSource", "beamSourceAudio", "outGain",
+        "cutoff",    "res",      "drive",        "mix",      "mode",       "slope",
+        "fan",       "tilt",     "spread",       "shimmer",  "rate",       "beamTrig",
+        "beamLevel", "beamRate", "beamDivision", "beamSens", "beamSource", "beamSourceAudio",
+        "outGain",
     };
 
     struct RecordingPresetWindows final : KelvaEditor::PresetWindows
@@ -25,8 +27,8 @@ namespace
 
         RecordingPresetWindows (Log& l, KelvaPanel& p) : log (l), panel (&p) {}
 
-        void showPresetMenu() override  { ++log.menus; }
-        void showSaveWindow() override  { ++log.saves; }
+        void showPresetMenu() override { ++log.menus; }
+        void showSaveWindow() override { ++log.saves; }
 
         void closeAll() override
         {
@@ -112,28 +114,33 @@ TEST (EditorWindow, ControlsSitOnTheirRectanglesWithTheirKinds)
 {
     using Kind = KelvaControl::Kind;
 
-    struct Case { const char* id; juce::Rectangle<int> bounds; Kind kind; };
+    struct Case
+    {
+        const char* id;
+        juce::Rectangle<int> bounds;
+        Kind kind;
+    };
     const Case cases[] = {
-        { "cutoff",          { 35, 199, 94, 94 },    Kind::knob },
-        { "res",             { 155, 189, 47, 47 },   Kind::knob },
-        { "drive",           { 215, 228, 43, 43 },   Kind::knob },
-        { "mix",             { 157, 279, 43, 43 },   Kind::knob },
-        { "mode",            { 43, 308, 78, 18 },    Kind::horizontalSlider },
-        { "slope",           { 202, 304, 68, 22 },   Kind::toggle },
-        { "fan",             { 278, 190, 112, 112 }, Kind::knob },
-        { "tilt",            { 412, 193, 48, 18 },   Kind::horizontalSlider },
-        { "spread",          { 418, 236, 36, 36 },   Kind::knob },
-        { "shimmer",         { 392, 291, 36, 36 },   Kind::knob },
-        { "rate",            { 444, 291, 36, 36 },   Kind::knob },
-        { "beamTrig",        { 140, 368, 40, 65 },   Kind::selector },
-        { "beamLevel",       { 190, 385, 36, 36 },   Kind::knob },
-        { "beamRate",        { 232, 385, 36, 36 },   Kind::knob },
-        { "beamDivision",    { 232, 385, 36, 36 },   Kind::knob },
-        { "beamSens",        { 274, 364, 28, 58 },   Kind::verticalFader },
-        { "beamSource",      { 196, 362, 66, 14 },   Kind::toggle },
-        { "beamSourceAudio", { 139, 346, 85, 18 },   Kind::toggle },
-        { "outGain",         { 389, 378, 43, 43 },   Kind::knob },
-        { "bypass",          { 446, 9, 39, 27 },     Kind::toggle },
+        { "cutoff", { 35, 199, 94, 94 }, Kind::knob },
+        { "res", { 155, 189, 47, 47 }, Kind::knob },
+        { "drive", { 215, 228, 43, 43 }, Kind::knob },
+        { "mix", { 157, 279, 43, 43 }, Kind::knob },
+        { "mode", { 43, 308, 78, 18 }, Kind::horizontalSlider },
+        { "slope", { 202, 304, 68, 22 }, Kind::toggle },
+        { "fan", { 278, 190, 112, 112 }, Kind::knob },
+        { "tilt", { 412, 193, 48, 18 }, Kind::horizontalSlider },
+        { "spread", { 418, 236, 36, 36 }, Kind::knob },
+        { "shimmer", { 392, 291, 36, 36 }, Kind::knob },
+        { "rate", { 444, 291, 36, 36 }, Kind::knob },
+        { "beamTrig", { 140, 368, 40, 65 }, Kind::selector },
+        { "beamLevel", { 190, 385, 36, 36 }, Kind::knob },
+        { "beamRate", { 232, 385, 36, 36 }, Kind::knob },
+        { "beamDivision", { 232, 385, 36, 36 }, Kind::knob },
+        { "beamSens", { 274, 364, 28, 58 }, Kind::verticalFader },
+        { "beamSource", { 196, 362, 66, 14 }, Kind::toggle },
+        { "beamSourceAudio", { 139, 346, 85, 18 }, Kind::toggle },
+        { "outGain", { 389, 378, 43, 43 }, Kind::knob },
+        { "bypass", { 446, 9, 39, 27 }, Kind::toggle },
     };
 
     EditorHarness h;
@@ -148,7 +155,9 @@ TEST (EditorWindow, ControlsSitOnTheirRectanglesWithTheirKinds)
     }
 
     const std::pair<const char*, juce::Rectangle<int>> actionBounds[] = {
-        { "Undo", { 228, 9, 30, 27 } }, { "Save preset", { 258, 9, 30, 27 } }, { "Choose preset", { 288, 9, 158, 27 } },
+        { "Undo", { 228, 9, 30, 27 } },
+        { "Save preset", { 258, 9, 30, 27 } },
+        { "Choose preset", { 288, 9, 158, 27 } },
     };
 
     for (const auto& [title, bounds] : actionBounds)
@@ -172,18 +181,23 @@ TEST (EditorWindow, WatchListHoldsTheKnobsSlidersAndFaderInLayoutOrder)
         EXPECT_EQ (entry.last, entry.raw->load());
     }
 
-    const std::vector<juce::String> expected { "cutoff", "res", "drive", "mix", "mode", "fan", "tilt", "spread", "shimmer",
-                                               "rate", "beamLevel", "beamRate", "beamDivision", "beamSens", "outGain" };
+    const std::vector<juce::String> expected { "cutoff",    "res",      "drive",        "mix",      "mode",
+                                               "fan",       "tilt",     "spread",       "shimmer",  "rate",
+                                               "beamLevel", "beamRate", "beamDivision", "beamSens", "outGain" };
     EXPECT_EQ (ids, expected);
 }
 
 TEST (EditorWindow, PanelScalesUniformlyWithTheEditorSize)
 {
-    struct Case { int w, h; float scale; };
+    struct Case
+    {
+        int w, h;
+        float scale;
+    };
     const Case cases[] = {
         { 594, 548, 1.1991247f },   // the height decides
         { 990, 914, 2.0f },
-        { 1188, 1097, 2.4f },       // the width decides
+        { 1188, 1097, 2.4f },   // the width decides
         { 700, 900, 700.0f / 495.0f },
     };
 
@@ -260,8 +274,9 @@ TEST (EditorWindow, HostResizesStayInsideTheLimitsAtTheCanvasAspect)
     EditorHarness h;
     auto& editor = *h.editor;
 
-    const juce::Rectangle<int> asks[] = { { 0, 0, 100, 100 }, { 0, 0, 5000, 5000 }, { 0, 0, 800, 600 },
-                                          { 0, 0, 990, 914 }, { 0, 0, 1188, 2000 } };
+    const juce::Rectangle<int> asks[] = {
+        { 0, 0, 100, 100 }, { 0, 0, 5000, 5000 }, { 0, 0, 800, 600 }, { 0, 0, 990, 914 }, { 0, 0, 1188, 2000 }
+    };
 
     for (const auto& ask : asks)
     {
@@ -281,12 +296,16 @@ TEST (EditorWindow, HitTestsFollowTheBendCircleAndTheBeamTriggerMode)
     EditorHarness h;
     auto& panel = h.panel();
 
-    EXPECT_EQ (panel.getComponentAt (279, 191), &panel);            // corner of the Bend rectangle
+    EXPECT_EQ (panel.getComponentAt (279, 191), &panel);   // corner of the Bend rectangle
     EXPECT_EQ (panel.getComponentAt (334, 246), &h.control ("fan"));
-    EXPECT_EQ (panel.getComponentAt (334, 191), &h.control ("fan")); // on the circle's top
+    EXPECT_EQ (panel.getComponentAt (334, 191), &h.control ("fan"));   // on the circle's top
     EXPECT_EQ (panel.getComponentAt (40, 210), &h.control ("cutoff"));
 
-    struct Case { float mode; juce::Component* expected; };
+    struct Case
+    {
+        float mode;
+        juce::Component* expected;
+    };
     const Case cases[] = {
         { 0.0f, &h.control ("beamRate") },
         { 1.0f, &h.control ("beamDivision") },

@@ -9,17 +9,17 @@
 // Reaches the editor's private state for the editor tests.
 struct KelvaEditorTestAccess
 {
-    static auto& watchList (KelvaEditor& e)             { return e.watchList; }
-    static auto& lastChangedId (KelvaEditor& e)         { return e.lastChangedId; }
-    static auto& holdUntilMs (KelvaEditor& e)           { return e.holdUntilMs; }
-    static auto& lastHash (KelvaEditor& e)              { return e.lastHash; }
-    static auto& controls (KelvaEditor& e)              { return e.controls; }
-    static auto& actions (KelvaEditor& e)               { return e.actions; }
-    static auto& tooltipStyle (KelvaEditor& e)          { return e.tooltipStyle; }
-    static juce::Component* trim (KelvaEditor& e)       { return e.trimControl.get(); }
+    static auto& watchList (KelvaEditor& e) { return e.watchList; }
+    static auto& lastChangedId (KelvaEditor& e) { return e.lastChangedId; }
+    static auto& holdUntilMs (KelvaEditor& e) { return e.holdUntilMs; }
+    static auto& lastHash (KelvaEditor& e) { return e.lastHash; }
+    static auto& controls (KelvaEditor& e) { return e.controls; }
+    static auto& actions (KelvaEditor& e) { return e.actions; }
+    static auto& tooltipStyle (KelvaEditor& e) { return e.tooltipStyle; }
+    static juce::Component* trim (KelvaEditor& e) { return e.trimControl.get(); }
     static std::uint32_t lastStrikeCount (KelvaEditor& e) { return e.lastStrikeCount; }
-    static int timerInterval (KelvaEditor& e)           { return e.getTimerInterval(); }
-    static bool timerRunning (KelvaEditor& e)           { return e.isTimerRunning(); }
+    static int timerInterval (KelvaEditor& e) { return e.getTimerInterval(); }
+    static bool timerRunning (KelvaEditor& e) { return e.isTimerRunning(); }
 };
 
 namespace kelva_test
@@ -28,17 +28,12 @@ namespace kelva_test
     struct EditorHarness
     {
         EditorHarness()
-            : clock (std::make_shared<ManualEditorClock>()),
-              editor (std::make_unique<KelvaEditor> (processor, clock))
-        {
-        }
+            : clock (std::make_shared<ManualEditorClock>()), editor (std::make_unique<KelvaEditor> (processor, clock))
+        {}
 
-        ~EditorHarness()
-        {
-            editor.reset();
-        }
+        ~EditorHarness() { editor.reset(); }
 
-        KelvaPanel& panel()                             { return editor->getPanel(); }
+        KelvaPanel& panel() { return editor->getPanel(); }
 
         KelvaControl& control (const juce::String& id)
         {
@@ -54,10 +49,7 @@ namespace kelva_test
             return *processor.presetState.getParameter (id);
         }
 
-        float raw (const juce::String& id)
-        {
-            return processor.presetState.getRawParameterValue (id)->load();
-        }
+        float raw (const juce::String& id) { return processor.presetState.getRawParameterValue (id)->load(); }
 
         /** One tick, dt milliseconds after the previous one. */
         void tick (double dtMs = 1000.0 / 60.0)
@@ -82,8 +74,21 @@ namespace kelva_test
                                         juce::Point<float> downPosition, juce::ModifierKeys mods, int clicks = 1)
     {
         const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &target, &target, now, downPosition, now, clicks, position != downPosition };
+        return { juce::Desktop::getInstance().getMainMouseSource(),
+                 position,
+                 mods,
+                 1.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 &target,
+                 &target,
+                 now,
+                 downPosition,
+                 now,
+                 clicks,
+                 position != downPosition };
     }
 
     inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
@@ -93,10 +98,11 @@ namespace kelva_test
     {
         ScopedButtonHeld() : saved (juce::ModifierKeys::currentModifiers)
         {
-            juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withFlags (juce::ModifierKeys::leftButtonModifier);
+            juce::ModifierKeys::currentModifiers =
+                juce::ModifierKeys::currentModifiers.withFlags (juce::ModifierKeys::leftButtonModifier);
         }
 
-        ~ScopedButtonHeld()     { juce::ModifierKeys::currentModifiers = saved; }
+        ~ScopedButtonHeld() { juce::ModifierKeys::currentModifiers = saved; }
 
         juce::ModifierKeys saved;
     };

@@ -105,7 +105,8 @@ TEST (LookAndFeelKnobBanks, ForEachIndexRunsEveryIndexOnce)
             skin::forEachIndex (count, workers, [&] (int i) { runs[(size_t) i].fetch_add (1); });
 
             for (int i = 0; i < count; ++i)
-                ASSERT_EQ (runs[(size_t) i].load(), 1) << "index " << i << " of " << count << ", " << workers << " workers";
+                ASSERT_EQ (runs[(size_t) i].load(), 1)
+                    << "index " << i << " of " << count << ", " << workers << " workers";
         }
 }
 
@@ -114,11 +115,12 @@ TEST (LookAndFeelKnobBanks, ForEachIndexWithOneWorkerStaysOnTheCallerInOrder)
     std::vector<int> order;
     std::set<std::thread::id> threads;
 
-    skin::forEachIndex (50, 1, [&] (int i)
-    {
-        order.push_back (i);
-        threads.insert (std::this_thread::get_id());
-    });
+    skin::forEachIndex (50, 1,
+                        [&] (int i)
+                        {
+                            order.push_back (i);
+                            threads.insert (std::this_thread::get_id());
+                        });
 
     ASSERT_EQ (order.size(), 50u);
     for (int i = 0; i < 50; ++i)
@@ -134,16 +136,17 @@ TEST (LookAndFeelKnobBanks, ForEachIndexRethrowsOnTheCallerAfterJoiningAll)
 
         const auto run = [&]
         {
-            skin::forEachIndex (400, workers, [&] (int i)
-            {
-                started.fetch_add (1);
-                running.fetch_add (1);
-                std::this_thread::sleep_for (std::chrono::microseconds (200));
-                running.fetch_sub (1);
+            skin::forEachIndex (400, workers,
+                                [&] (int i)
+                                {
+                                    started.fetch_add (1);
+                                    running.fetch_add (1);
+                                    std::this_thread::sleep_for (std::chrono::microseconds (200));
+                                    running.fetch_sub (1);
 
-                if (i == 5 || i == 9)
-                    throw std::runtime_error ("task " + std::to_string (i));
-            });
+                                    if (i == 5 || i == 9)
+                                        throw std::runtime_error ("task " + std::to_string (i));
+                                });
         };
 
         try
@@ -162,7 +165,7 @@ TEST (LookAndFeelKnobBanks, ForEachIndexRethrowsOnTheCallerAfterJoiningAll)
             }
             else
             {
-                EXPECT_LT (started.load(), 400);  // the run stops early
+                EXPECT_LT (started.load(), 400);   // the run stops early
             }
         }
     }
@@ -174,12 +177,13 @@ TEST (LookAndFeelKnobBanks, ForEachIndexRunsTasksUnderTheCallersFloatingPointMod
     const auto products = [] (int workers)
     {
         std::vector<float> out (64, -1.0f);
-        skin::forEachIndex (64, workers, [&] (int i)
-        {
-            volatile float tiny = 1e-38f;
-            volatile float scale = 1e-3f;
-            out[(size_t) i] = tiny * scale;
-        });
+        skin::forEachIndex (64, workers,
+                            [&] (int i)
+                            {
+                                volatile float tiny = 1e-38f;
+                                volatile float scale = 1e-3f;
+                                out[(size_t) i] = tiny * scale;
+                            });
         return out;
     };
 

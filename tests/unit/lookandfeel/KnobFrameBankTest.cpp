@@ -137,23 +137,34 @@ TEST (LookAndFeelKnobFrameBank, GraphiteFrameProbes)
         EXPECT_EQ (frame.getFormat(), juce::Image::ARGB);
     }
 
-    struct Probe { int frame, x, y; Rgba8 expected; };
+    struct Probe
+    {
+        int frame, x, y;
+        Rgba8 expected;
+    };
 
     const Probe probes[] = {
         // The centre of the cap does not turn with the knob.
-        { 0, 96, 96, { 45, 47, 47, 255 } },     { 60, 96, 96, { 45, 47, 47, 255 } },
-        { 120, 96, 96, { 45, 47, 47, 255 } },   { 180, 96, 96, { 45, 47, 47, 255 } },
+        { 0, 96, 96, { 45, 47, 47, 255 } },
+        { 60, 96, 96, { 45, 47, 47, 255 } },
+        { 120, 96, 96, { 45, 47, 47, 255 } },
+        { 180, 96, 96, { 45, 47, 47, 255 } },
         { 240, 96, 96, { 45, 47, 47, 255 } },
         // Outside the knob.
-        { 0, 0, 0, { 0, 0, 0, 0 } },            { 120, 0, 0, { 0, 0, 0, 0 } },
+        { 0, 0, 0, { 0, 0, 0, 0 } },
+        { 120, 0, 0, { 0, 0, 0, 0 } },
         { 240, 191, 191, { 0, 0, 0, 0 } },
         // The cap's engraved pointer: up at 0 degrees, right at +90, left at -90.
-        { 120, 95, 58, { 4, 5, 5, 255 } },      { 120, 96, 58, { 4, 5, 5, 255 } },
-        { 180, 133, 95, { 4, 5, 5, 255 } },     { 60, 58, 96, { 4, 5, 5, 255 } },
+        { 120, 95, 58, { 4, 5, 5, 255 } },
+        { 120, 96, 58, { 4, 5, 5, 255 } },
+        { 180, 133, 95, { 4, 5, 5, 255 } },
+        { 60, 58, 96, { 4, 5, 5, 255 } },
         // The painted index mark on the skirt, each lit by its own sample.
-        { 120, 96, 29, { 209, 214, 199, 255 } }, { 120, 96, 30, { 209, 214, 199, 255 } },
+        { 120, 96, 29, { 209, 214, 199, 255 } },
+        { 120, 96, 30, { 209, 214, 199, 255 } },
         { 120, 96, 31, { 209, 214, 199, 255 } },
-        { 180, 160, 96, { 201, 206, 192, 255 } }, { 180, 161, 96, { 201, 206, 192, 255 } },
+        { 180, 160, 96, { 201, 206, 192, 255 } },
+        { 180, 161, 96, { 201, 206, 192, 255 } },
         { 180, 162, 96, { 201, 206, 192, 255 } },
     };
 
@@ -201,7 +212,9 @@ TEST (LookAndFeelKnobFrameBank, SilhouettePixelAveragesItsHits)
                 if (s->colourA != 0.0)
                 {
                     const auto c = shadeFrameSample (*s, turn, params);
-                    r += c.r; g += c.g; b += c.b;
+                    r += c.r;
+                    g += c.g;
+                    b += c.b;
                     ++hits;
                 }
 
@@ -229,7 +242,8 @@ TEST (LookAndFeelKnobFrameBank, FirstAndLastFramesShowTheSamePose)
         {
             const auto a = pixel (frames[0], x, y), b = pixel (frames[240], x, y);
             ASSERT_TRUE (std::abs (a.r - b.r) <= 1 && std::abs (a.g - b.g) <= 1 && std::abs (a.b - b.b) <= 1
-                         && std::abs (a.a - b.a) <= 1) << x << ", " << y << ": " << a << " vs " << b;
+                         && std::abs (a.a - b.a) <= 1)
+                << x << ", " << y << ": " << a << " vs " << b;
         }
 }
 
@@ -249,13 +263,14 @@ TEST (LookAndFeelKnobFrameBank, FrameSizeIsClamped)
 
 TEST (LookAndFeelKnobFrameBank, ShadowImageProbes)
 {
-    struct Probe { int profile, x, y, alpha; };
+    struct Probe
+    {
+        int profile, x, y, alpha;
+    };
 
     const Probe probes[] = {
-        { 0, 192, 192, 207 }, { 2, 192, 192, 207 },
-        { 0, 192, 300, 148 }, { 2, 192, 300, 129 },
-        { 0, 0, 0, 0 },       { 2, 0, 0, 0 },
-        { 0, 383, 383, 0 },   { 2, 383, 0, 0 },
+        { 0, 192, 192, 207 }, { 2, 192, 192, 207 }, { 0, 192, 300, 148 }, { 2, 192, 300, 129 },
+        { 0, 0, 0, 0 },       { 2, 0, 0, 0 },       { 0, 383, 383, 0 },   { 2, 383, 0, 0 },
     };
 
     for (const auto& probe : probes)
@@ -264,7 +279,8 @@ TEST (LookAndFeelKnobFrameBank, ShadowImageProbes)
         ASSERT_EQ (image.getWidth(), 384);
         ASSERT_EQ (image.getHeight(), 384);
         const auto c = image.getPixelAt (probe.x, probe.y);
-        EXPECT_EQ (c.getAlpha(), probe.alpha) << "profile " << probe.profile << " at (" << probe.x << ", " << probe.y << ")";
+        EXPECT_EQ (c.getAlpha(), probe.alpha)
+            << "profile " << probe.profile << " at (" << probe.x << ", " << probe.y << ")";
         EXPECT_EQ (c.getRed() + c.getGreen() + c.getBlue(), 0);
     }
 
@@ -287,7 +303,8 @@ TEST (LookAndFeelKnobFrameBank, ShadowImageMatchesTheFullGrid)
                 for (int x = 0; x < 384; ++x)
                 {
                     const double mean = (grid.at (2 * y, 2 * x).shadow + grid.at (2 * y, 2 * x + 1).shadow
-                                         + grid.at (2 * y + 1, 2 * x).shadow + grid.at (2 * y + 1, 2 * x + 1).shadow) / 4.0;
+                                         + grid.at (2 * y + 1, 2 * x).shadow + grid.at (2 * y + 1, 2 * x + 1).shadow)
+                                        / 4.0;
                     out.setPixelColour (x, y, juce::Colours::black.withAlpha ((float) mean));
                 }
         }

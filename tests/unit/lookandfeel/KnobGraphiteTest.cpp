@@ -19,8 +19,8 @@ namespace
     const juce::Colour ordinaryAccent { 0xff7cc4f0 };
     const juce::Colour outputAccent { 0xff42b9ff };
 
-    juce::Image paintKnob (GraphiteKnobLookAndFeel& look, juce::Rectangle<int> box, float pos,
-                           float start = startAngle, float end = endAngle, juce::Point<int> size = { 64, 64 })
+    juce::Image paintKnob (GraphiteKnobLookAndFeel& look, juce::Rectangle<int> box, float pos, float start = startAngle,
+                           float end = endAngle, juce::Point<int> size = { 64, 64 })
     {
         juce::Image image (juce::Image::ARGB, size.x, size.y, true, juce::SoftwareImageType());
         juce::Graphics g (image);
@@ -35,7 +35,8 @@ namespace
         const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
 
         for (int y = 0; y < a.getHeight(); ++y)
-            if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride)) != 0)
+            if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride))
+                != 0)
                 return false;
 
         return true;
@@ -54,7 +55,12 @@ TEST (LookAndFeelKnobGraphite, FrameIndexForAngle)
     constexpr float piF = juce::MathConstants<float>::pi;
     constexpr double inf = std::numeric_limits<double>::infinity();
 
-    struct Case { const char* what; double angle; int frame; };
+    struct Case
+    {
+        const char* what;
+        double angle;
+        int frame;
+    };
 
     const Case cases[] = {
         { "editor start", (double) (startAngle + 0.0f * (endAngle - startAngle)), 30 },
@@ -83,19 +89,24 @@ TEST (LookAndFeelKnobGraphite, FrameIndexForAngle)
 
 TEST (LookAndFeelKnobGraphite, KnobImageArea)
 {
-    struct Case { juce::Rectangle<int> box; juce::Rectangle<float> expected; };
+    struct Case
+    {
+        juce::Rectangle<int> box;
+        juce::Rectangle<float> expected;
+    };
 
     const Case cases[] = {
         { { 155, 189, 47, 47 }, { 153.087f, 187.087f, 50.826f, 50.826f } },
-        { { 10, 10, 6, 6 }, { 13.0f - 1.29f, 13.0f - 1.29f, 2.58f, 2.58f } },      // r = 0: radius floored at 1
+        { { 10, 10, 6, 6 }, { 13.0f - 1.29f, 13.0f - 1.29f, 2.58f, 2.58f } },   // r = 0: radius floored at 1
         { { 0, 0, 4, 2 }, { 3.0f - 1.29f, 3.0f - 1.29f, 2.58f, 2.58f } },
-        { { 0, 0, 100, 40 }, { 50.0f - 20.898f, 20.0f - 20.898f, 41.796f, 41.796f } },  // sized by the shorter side
-        { { 0, 0, 47, 47 }, { 23.5f - 25.413f, 23.5f - 25.413f, 50.826f, 50.826f } },  // odd w': a .5 centre
+        { { 0, 0, 100, 40 }, { 50.0f - 20.898f, 20.0f - 20.898f, 41.796f, 41.796f } },   // sized by the shorter side
+        { { 0, 0, 47, 47 }, { 23.5f - 25.413f, 23.5f - 25.413f, 50.826f, 50.826f } },    // odd w': a .5 centre
     };
 
     for (const auto& c : cases)
     {
-        const auto area = GraphiteKnobLookAndFeel::knobImageArea (c.box.getX(), c.box.getY(), c.box.getWidth(), c.box.getHeight());
+        const auto area =
+            GraphiteKnobLookAndFeel::knobImageArea (c.box.getX(), c.box.getY(), c.box.getWidth(), c.box.getHeight());
         EXPECT_NEAR (area.getX(), c.expected.getX(), 1e-3) << c.box.toString();
         EXPECT_NEAR (area.getY(), c.expected.getY(), 1e-3) << c.box.toString();
         EXPECT_NEAR (area.getWidth(), c.expected.getWidth(), 1e-3) << c.box.toString();
@@ -148,24 +159,24 @@ TEST (LookAndFeelKnobGraphite, TwoConcurrentFirstUsesGetTheSameObjects)
             // A look-and-feel is a message-thread object, so both are built on one
             // thread; the other is first to ask for the profile-2 shadow meanwhile.
             std::thread threads[2];
-            threads[0] = std::thread ([&banks, &shadows]
-            {
-                shadows[0] = &GraphiteKnobLookAndFeel::shadowImage (false);
-                const GraphiteKnobLookAndFeel ordinary (ordinaryAccent), output (outputAccent);
-                banks[0] = ordinary.getFrameBank().get();
-                banks[1] = output.getFrameBank().get();
-            });
+            threads[0] = std::thread (
+                [&banks, &shadows]
+                {
+                    shadows[0] = &GraphiteKnobLookAndFeel::shadowImage (false);
+                    const GraphiteKnobLookAndFeel ordinary (ordinaryAccent), output (outputAccent);
+                    banks[0] = ordinary.getFrameBank().get();
+                    banks[1] = output.getFrameBank().get();
+                });
             threads[1] = std::thread ([&shadows] { shadows[1] = &GraphiteKnobLookAndFeel::shadowImage (true); });
 
             for (auto& t : threads)
                 t.join();
 
             const auto after = GraphiteKnobLookAndFeel::buildCounts();
-            const bool ok = before.frameBank == 0 && before.shadowProfile0 == 0
-                         && after.frameBank == 1 && after.shadowProfile0 == 1 && after.shadowProfile2 == 1
-                         && banks[0] == banks[1] && banks[0] != nullptr
-                         && shadows[0] == &GraphiteKnobLookAndFeel::shadowImage (false)
-                         && shadows[1] == &GraphiteKnobLookAndFeel::shadowImage (true);
+            const bool ok = before.frameBank == 0 && before.shadowProfile0 == 0 && after.frameBank == 1
+                            && after.shadowProfile0 == 1 && after.shadowProfile2 == 1 && banks[0] == banks[1]
+                            && banks[0] != nullptr && shadows[0] == &GraphiteKnobLookAndFeel::shadowImage (false)
+                            && shadows[1] == &GraphiteKnobLookAndFeel::shadowImage (true);
             std::exit (ok ? 0 : 1);
         },
         ::testing::ExitedWithCode (0), "");

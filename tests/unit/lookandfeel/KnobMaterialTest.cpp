@@ -46,7 +46,10 @@ namespace
 
 TEST (LookAndFeelKnobMaterial, GrainIsAFixedHashOfThePoint)
 {
-    struct Case { double x, y, expected; };
+    struct Case
+    {
+        double x, y, expected;
+    };
 
     const Case cases[] = {
         { 0.0, 0.0, 0.041878386 },
@@ -80,19 +83,20 @@ TEST (LookAndFeelKnobMaterial, KnurlBandMask)
     KnobParams smooth;
     smooth.knurled = false;
 
-    struct Case { const KnobParams* params; SurfaceSample sample; double expected; };
+    struct Case
+    {
+        const KnobParams* params;
+        SurfaceSample sample;
+        double expected;
+    };
 
     const Case cases[] = {
-        { &tall, capSample (0.1, 0.1), 0.0 },
-        { &smooth, sideSample (0.5), 0.0 },
+        { &tall, capSample (0.1, 0.1), 0.0 }, { &smooth, sideSample (0.5), 0.0 },
         { &tall, sideSample (0.1975), 0.5 },   // middle of the lower ramp
-        { &tall, sideSample (0.5), 1.0 },
-        { &tall, sideSample (0.185), 0.0 },
-        { &tall, sideSample (0.908), 0.5 },    // middle of the upper ramp
-        { &tall, sideSample (0.95), 0.0 },
-        { &low, sideSample (0.1725), 0.5 },
-        { &low, sideSample (0.3), 1.0 },
-        { &low, sideSample (0.5), 0.0 },
+        { &tall, sideSample (0.5), 1.0 },     { &tall, sideSample (0.185), 0.0 },
+        { &tall, sideSample (0.908), 0.5 },   // middle of the upper ramp
+        { &tall, sideSample (0.95), 0.0 },    { &low, sideSample (0.1725), 0.5 },
+        { &low, sideSample (0.3), 1.0 },      { &low, sideSample (0.5), 0.0 },
     };
 
     for (const auto& c : cases)
@@ -162,16 +166,19 @@ TEST (LookAndFeelKnobMaterial, FrameSampleMarks)
     EXPECT_EQ (missed.r, 0.25);
     EXPECT_EQ (missed.a, 0.0);
 
-    struct Case { double x, y, z, angle; bool groove; };
+    struct Case
+    {
+        double x, y, z, angle;
+        bool groove;
+    };
     constexpr double pi = 3.141592653589793;
 
     const Case cases[] = {
-        { 0.0, 0.5, 0.935, 0.0, true },          // straight up at 0
-        { 0.5, 0.0, 0.935, pi / 2, true },       // to the right at +90 degrees
-        { -0.5, 0.0, 0.935, -pi / 2, true },
-        { 0.0, 0.5, 0.935, pi / 2, false },
-        { 0.0, 0.2, 0.935, 0.0, false },         // inside the groove's rounded end
-        { 0.0, 0.0, 0.935, 1.3, false },         // the centre never changes
+        { 0.0, 0.5, 0.935, 0.0, true },      // straight up at 0
+        { 0.5, 0.0, 0.935, pi / 2, true },   // to the right at +90 degrees
+        { -0.5, 0.0, 0.935, -pi / 2, true }, { 0.0, 0.5, 0.935, pi / 2, false },
+        { 0.0, 0.2, 0.935, 0.0, false },   // inside the groove's rounded end
+        { 0.0, 0.0, 0.935, 1.3, false },   // the centre never changes
     };
 
     for (const auto& c : cases)

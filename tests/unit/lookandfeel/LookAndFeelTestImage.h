@@ -26,8 +26,8 @@ namespace laftest
             && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
             return ::testing::AssertionSuccess();
 
-        return ::testing::AssertionFailure() << "colour " << actual.toDisplayString (true)
-                                             << ", expected " << expected.toDisplayString (true);
+        return ::testing::AssertionFailure()
+               << "colour " << actual.toDisplayString (true) << ", expected " << expected.toDisplayString (true);
     }
 
     inline ::testing::AssertionResult pixelNear (const juce::Image& image, int x, int y, juce::Colour expected,

@@ -2,8 +2,8 @@
 
 #include "support/ProcessorHarness.h"
 
-using kelva_test::ProcessorHarness;
 using kelva_test::noise;
+using kelva_test::ProcessorHarness;
 
 // With settings fixed for the whole render, the output does not depend on how
 // the host splits it into blocks. It does where the processor acts per block,
@@ -45,8 +45,16 @@ TEST (ProcessorBlockSize, FixedSettingsGiveTheSameOutputForAnyBlockSize)
     const RenderSetup setups[] = {
         { "defaults", {}, false },
         { "every stage, free strikes",
-          { { "slope", 1.0f }, { "drive", 0.6f }, { "res", 0.9f }, { "mode", 0.3f }, { "fan", 1.0f },
-            { "shimmer", 0.8f }, { "rate", 3.0f }, { "beamLevel", 0.0f }, { "beamRate", 7.0f }, { "mix", 1.0f } },
+          { { "slope", 1.0f },
+            { "drive", 0.6f },
+            { "res", 0.9f },
+            { "mode", 0.3f },
+            { "fan", 1.0f },
+            { "shimmer", 0.8f },
+            { "rate", 3.0f },
+            { "beamLevel", 0.0f },
+            { "beamRate", 7.0f },
+            { "mix", 1.0f } },
           false },
         { "gated input strikes",
           { { "beamLevel", -3.0f }, { "beamSourceAudio", 1.0f }, { "beamRate", 11.0f }, { "inGain", 4.0f } },
@@ -77,6 +85,7 @@ TEST (ProcessorBlockSize, FixedSettingsGiveTheSameOutputForAnyBlockSize)
         const auto reference = renderWithBlocks (setup, 512, input);
 
         for (const int blockSize : { 1, 7, 64 })
-            EXPECT_EQ (renderWithBlocks (setup, blockSize, input), reference) << setup.name << ", blocks of " << blockSize;
+            EXPECT_EQ (renderWithBlocks (setup, blockSize, input), reference)
+                << setup.name << ", blocks of " << blockSize;
     }
 }

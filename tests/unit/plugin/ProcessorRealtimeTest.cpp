@@ -19,7 +19,7 @@ namespace
     std::string describe (const RealtimeCase& c)
     {
         return std::to_string ((int) c.sampleRate) + " Hz, block " + std::to_string (c.blockSize) + ", "
-             + c.main.getDescription().toStdString() + " + sidechain " + c.sidechain.getDescription().toStdString();
+               + c.main.getDescription().toStdString() + " + sidechain " + c.sidechain.getDescription().toStdString();
     }
 }
 
@@ -35,22 +35,18 @@ TEST (ProcessorRealtime, ProcessBlockNeitherAllocatesNorLocks)
     const auto off = juce::AudioChannelSet::disabled();
 
     const RealtimeCase cases[] = {
-        { 48000.0,  512, stereo, off },
-        { 44100.0,   17, stereo, stereo },
-        { 96000.0,   64, mono,   mono },
-        { 192000.0,   1, stereo, mono },
-        { 8000.0,   512, mono,   stereo },
-        { 384000.0, 256, stereo, stereo },
+        { 48000.0, 512, stereo, off }, { 44100.0, 17, stereo, stereo }, { 96000.0, 64, mono, mono },
+        { 192000.0, 1, stereo, mono }, { 8000.0, 512, mono, stereo },   { 384000.0, 256, stereo, stereo },
     };
 
     // (parameter, plain value) changes applied between blocks, in turn.
     const std::pair<const char*, float> changes[] = {
-        { "beamLevel", 0.0f },  { "beamTrig", 0.0f }, { "fan", 1.0f },     { "shimmer", 0.8f },
-        { "slope", 1.0f },      { "drive", 0.7f },    { "res", 0.99f },    { "beamTrig", 1.0f },
+        { "beamLevel", 0.0f },    { "beamTrig", 0.0f }, { "fan", 1.0f },        { "shimmer", 0.8f },
+        { "slope", 1.0f },        { "drive", 0.7f },    { "res", 0.99f },       { "beamTrig", 1.0f },
         { "beamDivision", 6.0f }, { "beamTrig", 2.0f }, { "beamSource", 1.0f }, { "beamSourceAudio", 1.0f },
-        { "cutoff", 300.0f },   { "spread", 2.0f },   { "tilt", 0.5f },    { "mode", 0.6f },
-        { "mix", 0.4f },        { "outGain", 6.0f },  { "inGain", 12.0f }, { "bypass", 1.0f },
-        { "bypass", 0.0f },     { "rate", 8.0f },     { "beamRate", 20.0f }, { "beamSens", -50.0f },
+        { "cutoff", 300.0f },     { "spread", 2.0f },   { "tilt", 0.5f },       { "mode", 0.6f },
+        { "mix", 0.4f },          { "outGain", 6.0f },  { "inGain", 12.0f },    { "bypass", 1.0f },
+        { "bypass", 0.0f },       { "rate", 8.0f },     { "beamRate", 20.0f },  { "beamSens", -50.0f },
     };
 
     for (const auto& c : cases)
@@ -111,9 +107,13 @@ TEST (ProcessorRealtime, ProbeDetectsAllocationsAndLocks)
 
     auto block = std::make_unique<std::vector<double>> (100);
     std::mutex mutex;
-    { const std::lock_guard<std::mutex> lock (mutex); }
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+    }
     juce::CriticalSection section;
-    { const juce::ScopedLock lock (section); }
+    {
+        const juce::ScopedLock lock (section);
+    }
 
     EXPECT_GE (probe.allocations(), 2u);
     EXPECT_GE (probe.lockAttempts(), 2u);

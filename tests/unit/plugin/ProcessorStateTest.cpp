@@ -55,10 +55,7 @@ namespace
         return values;
     }
 
-    float plain (KelvaProcessor& p, const char* id)
-    {
-        return p.presetState.getRawParameterValue (id)->load();
-    }
+    float plain (KelvaProcessor& p, const char* id) { return p.presetState.getRawParameterValue (id)->load(); }
 
     float defaultPlain (KelvaProcessor& p, const char* id)
     {
@@ -77,8 +74,8 @@ namespace
             auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
             const auto id = ranged->getParameterID();
             const auto it = overrides.find (id);
-            const auto value = it != overrides.end() ? it->second
-                                                     : juce::String (ranged->convertFrom0to1 (ranged->getDefaultValue()));
+            const auto value =
+                it != overrides.end() ? it->second : juce::String (ranged->convertFrom0to1 (ranged->getDefaultValue()));
             xml << "<PARAM id=\"" << id << "\" value=\"" << value << "\"/>";
         }
 
@@ -91,8 +88,10 @@ TEST (ProcessorState, RoundTripRestoresEveryParameterAndClearsUndo)
 {
     ProcessorHarness source;
     const std::pair<const char*, float> settings[] = {
-        { "cutoff", 523.25f }, { "res", 0.77f }, { "slope", 1.0f }, { "bypass", 1.0f }, { "fan", 0.42f },
-        { "rate", 3.3f }, { "beamTrig", 2.0f }, { "beamDivision", 7.0f }, { "inGain", -7.5f }, { "beamSourceAudio", 1.0f },
+        { "cutoff", 523.25f },       { "res", 0.77f },         { "slope", 1.0f },
+        { "bypass", 1.0f },          { "fan", 0.42f },         { "rate", 3.3f },
+        { "beamTrig", 2.0f },        { "beamDivision", 7.0f }, { "inGain", -7.5f },
+        { "beamSourceAudio", 1.0f },
     };
 
     for (const auto& [id, value] : settings)
@@ -149,7 +148,11 @@ TEST (ProcessorState, LowerCaseRootIsAcceptedAndSavedAsCurrent)
 
 TEST (ProcessorState, OlderStatesAreMigrated)
 {
-    struct Case { const char* xml; float beamTrig, inGain, beamSourceAudio; };
+    struct Case
+    {
+        const char* xml;
+        float beamTrig, inGain, beamSourceAudio;
+    };
 
     const Case cases[] = {
         { R"(<PARAMS><PARAM id="cutoff" value="2000"/><PARAM id="beamSync" value="1"/></PARAMS>)", 1.0f, 0.0f, 0.0f },
@@ -179,19 +182,22 @@ TEST (ProcessorState, OlderStatesAreMigrated)
 
 TEST (ProcessorState, HostileValuesRestoreToSoundValues)
 {
-    struct Case { const char* id; const char* value; bool isDefault; float expected; };
+    struct Case
+    {
+        const char* id;
+        const char* value;
+        bool isDefault;
+        float expected;
+    };
 
     const Case cases[] = {
-        { "cutoff",   "nan",       true,  0.0f },
-        { "res",      "inf",       true,  0.0f },
-        { "outGain",  "-Infinity", true,  0.0f },
-        { "drive",    "1e999",     true,  0.0f },
-        { "cutoff",   "1e30",      false, 20000.0f },   // finite: clamped into range
-        { "drive",    "1e39",      false, 1.0f },       // beyond float too, as a preset clamps it
-        { "outGain",  "-1e39",     false, -18.0f },
-        { "cutoff",   "-5",        false, 20.0f },
-        { "mix",      "abc",       false, 0.0f },       // no number reads as 0
-        { "beamTrig", "7",         false, 2.0f },
+        { "cutoff", "nan", true, 0.0f },        { "res", "inf", true, 0.0f },
+        { "outGain", "-Infinity", true, 0.0f }, { "drive", "1e999", true, 0.0f },
+        { "cutoff", "1e30", false, 20000.0f },   // finite: clamped into range
+        { "drive", "1e39", false, 1.0f },        // beyond float too, as a preset clamps it
+        { "outGain", "-1e39", false, -18.0f },  { "cutoff", "-5", false, 20.0f },
+        { "mix", "abc", false, 0.0f },   // no number reads as 0
+        { "beamTrig", "7", false, 2.0f },
     };
 
     for (const auto& c : cases)
@@ -240,7 +246,9 @@ TEST (ProcessorState, MissingParametersTakeTheirDefaultAndStayInTheNextSave)
 TEST (ProcessorState, DuplicatedChildrenLeaveEveryParameterFinite)
 {
     KelvaProcessor p;
-    restore (p, blockFromXml (R"(<PARAMS><PARAM id="res" value="0.5"/><PARAM id="res" value="nan"/><PARAM/><PARAM id=""/></PARAMS>)"));
+    restore (
+        p, blockFromXml (
+               R"(<PARAMS><PARAM id="res" value="0.5"/><PARAM id="res" value="nan"/><PARAM/><PARAM id=""/></PARAMS>)"));
 
     for (auto* param : p.getParameters())
         ASSERT_TRUE (std::isfinite (param->getValue()));
@@ -299,7 +307,8 @@ TEST (ProcessorState, RestoredStateRendersBitEqualAudio)
     a.prepare();
     b.prepare();
 
-    const std::vector<std::vector<float>> input { kelva_test::noise (9000, 0.3f, 11), kelva_test::noise (9000, 0.3f, 12) };
+    const std::vector<std::vector<float>> input { kelva_test::noise (9000, 0.3f, 11),
+                                                  kelva_test::noise (9000, 0.3f, 12) };
     EXPECT_EQ (a.render (input, { 512 }), b.render (input, { 512 }));
 }
 
@@ -395,25 +404,26 @@ TEST (ProcessorState, RestoringWhileProcessingKeepsTheAudioFinite)
     h.prepare();
 
     std::atomic<bool> running { true }, finite { true };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (h.totalInputChannels(), 256);
-        juce::MidiBuffer midi;
-
-        while (running.load())
+    std::thread audio (
+        [&]
         {
-            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    buffer.setSample (ch, i, 0.9f * std::sin (0.01f * (float) i));
+            juce::AudioBuffer<float> buffer (h.totalInputChannels(), 256);
+            juce::MidiBuffer midi;
 
-            h.processor->processBlock (buffer, midi);
+            while (running.load())
+            {
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        buffer.setSample (ch, i, 0.9f * std::sin (0.01f * (float) i));
 
-            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    if (! std::isfinite (buffer.getSample (ch, i)))
-                        finite.store (false);
-        }
-    });
+                h.processor->processBlock (buffer, midi);
+
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        if (! std::isfinite (buffer.getSample (ch, i)))
+                            finite.store (false);
+            }
+        });
 
     for (int i = 0; i < 200; ++i)
     {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-using kelva_test::ProcessorHarness;
 using kelva_test::noise;
+using kelva_test::ProcessorHarness;
 
 namespace
 {
@@ -56,18 +56,22 @@ TEST (Processor, IdentityAndPrograms)
 
 TEST (Processor, BusLayouts)
 {
-    struct Case { juce::AudioChannelSet in, out, sidechain; bool accepted; };
+    struct Case
+    {
+        juce::AudioChannelSet in, out, sidechain;
+        bool accepted;
+    };
 
     const Case cases[] = {
-        { mono,   mono,   off,    true },
-        { mono,   mono,   mono,   true },
-        { mono,   mono,   stereo, true },
-        { stereo, stereo, off,    true },
-        { stereo, stereo, mono,   true },
+        { mono, mono, off, true },
+        { mono, mono, mono, true },
+        { mono, mono, stereo, true },
+        { stereo, stereo, off, true },
+        { stereo, stereo, mono, true },
         { stereo, stereo, stereo, true },
-        { mono,   stereo, off,    false },
-        { stereo, mono,   off,    false },
-        { off,    off,    off,    false },
+        { mono, stereo, off, false },
+        { stereo, mono, off, false },
+        { off, off, off, false },
         { stereo, stereo, juce::AudioChannelSet::createLCR(), false },
         { stereo, stereo, juce::AudioChannelSet::discreteChannels (2), false },
         { juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::createLCR(), off, false },
@@ -83,7 +87,8 @@ TEST (Processor, BusLayouts)
         layout.outputBuses.add (c.out);
 
         EXPECT_EQ (p.checkBusesLayoutSupported (layout), c.accepted)
-            << c.in.getDescription() << " -> " << c.out.getDescription() << ", sidechain " << c.sidechain.getDescription();
+            << c.in.getDescription() << " -> " << c.out.getDescription() << ", sidechain "
+            << c.sidechain.getDescription();
     }
 }
 
@@ -92,16 +97,16 @@ TEST (Processor, TailLength)
 {
     constexpr double infinite = std::numeric_limits<double>::infinity();
 
-    struct Case { float cutoff, res, beamLevel; double seconds; };
+    struct Case
+    {
+        float cutoff, res, beamLevel;
+        double seconds;
+    };
 
     const Case cases[] = {
-        { 1000.0f, 0.3f,  -60.0f, 0.3 },
-        { 1000.0f, 0.98f, -60.0f, 0.71044 },
-        { 100.0f,  0.95f, -60.0f, 1.01440 },
-        { 20.0f,   0.3f,  -60.0f, 0.46176 },
-        { 1000.0f, 0.3f,  -59.9f, infinite },
-        { 1000.0f, 0.99f, -60.0f, infinite },
-        { 1000.0f, 1.0f,  -60.0f, infinite },
+        { 1000.0f, 0.3f, -60.0f, 0.3 },      { 1000.0f, 0.98f, -60.0f, 0.71044 }, { 100.0f, 0.95f, -60.0f, 1.01440 },
+        { 20.0f, 0.3f, -60.0f, 0.46176 },    { 1000.0f, 0.3f, -59.9f, infinite }, { 1000.0f, 0.99f, -60.0f, infinite },
+        { 1000.0f, 1.0f, -60.0f, infinite },
     };
 
     for (const auto& c : cases)
@@ -124,15 +129,20 @@ TEST (Processor, TailLength)
 //==============================================================================
 TEST (Processor, StrikeRateFollowsTriggerModeAndTempo)
 {
-    struct Case { float trigger, division; double bpm, rateHz; bool hit; };
+    struct Case
+    {
+        float trigger, division;
+        double bpm, rateHz;
+        bool hit;
+    };
 
     const Case cases[] = {
-        { 1.0f, 2.0f, 120.0, 2.0,   false },   // Sync, 1/4
-        { 1.0f, 7.0f, 120.0, 12.0,  false },   // Sync, 1/16T
-        { 1.0f, 0.0f, 90.0,  0.375, false },   // Sync, 1/1
-        { 1.0f, 8.0f, 120.0, 16.0,  false },   // Sync, 1/32
-        { 0.0f, 2.0f, 120.0, 2.0,   false },   // Free: the beam rate
-        { 2.0f, 2.0f, 120.0, 2.0,   true },    // Hit
+        { 1.0f, 2.0f, 120.0, 2.0, false },    // Sync, 1/4
+        { 1.0f, 7.0f, 120.0, 12.0, false },   // Sync, 1/16T
+        { 1.0f, 0.0f, 90.0, 0.375, false },   // Sync, 1/1
+        { 1.0f, 8.0f, 120.0, 16.0, false },   // Sync, 1/32
+        { 0.0f, 2.0f, 120.0, 2.0, false },    // Free: the beam rate
+        { 2.0f, 2.0f, 120.0, 2.0, true },     // Hit
     };
 
     for (const auto& c : cases)
@@ -167,7 +177,11 @@ TEST (Processor, SnapshotWhileBypassedSilencesStrikes)
 //==============================================================================
 TEST (Processor, BypassCrossfadeAndInputGainRampLengths)
 {
-    struct Case { double sampleRate; int firstDrySample; };
+    struct Case
+    {
+        double sampleRate;
+        int firstDrySample;
+    };
 
     // Crossfade max(1, round(0.02 sr)), gain ramp max(1, trunc(0.02 sr)): at 11025 Hz 221 and 220.
     const Case cases[] = { { 11025.0, 220 }, { 48000.0, 959 }, { 44100.0, 881 } };
@@ -249,15 +263,24 @@ TEST (Processor, MonoLayoutRunsOnlyTheFirstEngine)
 //==============================================================================
 TEST (Processor, TransportControlsClockDrivenStrikes)
 {
-    struct Case { const char* name; float trigger; int transport; bool strikes; };
-    enum { none, playing, stopped };
+    struct Case
+    {
+        const char* name;
+        float trigger;
+        int transport;
+        bool strikes;
+    };
+    enum
+    {
+        none,
+        playing,
+        stopped
+    };
 
     const Case cases[] = {
-        { "Free, no play head",  0.0f, none,    true },
-        { "Free, playing",       0.0f, playing, true },
-        { "Free, stopped",       0.0f, stopped, false },
-        { "Sync, stopped",       1.0f, stopped, false },
-        { "Hit, stopped",        2.0f, stopped, true },
+        { "Free, no play head", 0.0f, none, true }, { "Free, playing", 0.0f, playing, true },
+        { "Free, stopped", 0.0f, stopped, false },  { "Sync, stopped", 1.0f, stopped, false },
+        { "Hit, stopped", 2.0f, stopped, true },
     };
 
     for (const auto& c : cases)
@@ -284,13 +307,18 @@ TEST (Processor, TransportControlsClockDrivenStrikes)
 
 TEST (Processor, SidechainFeedsOnlyTheDetector)
 {
-    struct Case { juce::AudioChannelSet sidechain; float source; bool strikes; };
+    struct Case
+    {
+        juce::AudioChannelSet sidechain;
+        float source;
+        bool strikes;
+    };
 
     const Case cases[] = {
         { stereo, 1.0f, true },   // Ext: the sidechain's step strikes
-        { mono,   1.0f, true },
-        { off,    1.0f, false },  // a disabled sidechain is silence
-        { stereo, 0.0f, false },  // Int: the silent main input decides
+        { mono, 1.0f, true },
+        { off, 1.0f, false },      // a disabled sidechain is silence
+        { stereo, 0.0f, false },   // Int: the silent main input decides
     };
 
     for (const auto& c : cases)
@@ -320,14 +348,17 @@ TEST (Processor, SidechainFeedsOnlyTheDetector)
 TEST (Processor, SyncAlignsTheStrikeClockToTheHostPosition)
 {
     // 120 BPM, 1/4: one strike per quarter note; one sample is 1/24000 of a quarter.
-    struct Case { double blockStartPpq; bool strikesOnFirstSample; };
+    struct Case
+    {
+        double blockStartPpq;
+        bool strikesOnFirstSample;
+    };
 
     const Case cases[] = {
-        { 1.0 + 1.0e-6, true },   // just after a boundary: within one sample's step
-        { 1.0 + 1.0e-3, false },  // well past it: the next strike waits for the next quarter
-        { 0.5,          false },
-        { -0.25 + 1.0e-6, false },
-        { -1.0 + 1.0e-6, true },  // pre-roll positions are negative
+        { 1.0 + 1.0e-6, true },    // just after a boundary: within one sample's step
+        { 1.0 + 1.0e-3, false },   // well past it: the next strike waits for the next quarter
+        { 0.5, false },          { -0.25 + 1.0e-6, false },
+        { -1.0 + 1.0e-6, true },   // pre-roll positions are negative
     };
 
     for (const auto& c : cases)

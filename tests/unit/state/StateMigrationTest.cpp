@@ -43,7 +43,12 @@ namespace
 //==============================================================================
 TEST (StateMigration, ConvertsOlderTrees)
 {
-    struct Case { const char* name; Children input; Expected expected; };
+    struct Case
+    {
+        const char* name;
+        Children input;
+        Expected expected;
+    };
 
     const Case cases[] = {
         { "sync switch on, nothing newer",
@@ -55,9 +60,7 @@ TEST (StateMigration, ConvertsOlderTrees)
         { "0.50000001 is 0.5 in float",
           { { "beamSync", "0.50000001" } },
           { { "beamTrig", 0 }, { "beamSourceAudio", 0 }, { "inGain", 0 } } },
-        { "0.6 is on",
-          { { "beamSync", "0.6" } },
-          { { "beamTrig", 1 }, { "beamSourceAudio", 0 }, { "inGain", 0 } } },
+        { "0.6 is on", { { "beamSync", "0.6" } }, { { "beamTrig", 1 }, { "beamSourceAudio", 0 }, { "inGain", 0 } } },
         { "a stored number",
           { { "beamSync", 1.0 } },
           { { "beamTrig", 1 }, { "beamSourceAudio", 0 }, { "inGain", 0 } } },
@@ -150,8 +153,7 @@ TEST (StateMigration, AddsAMissingInputGainOnly)
     EXPECT_EQ (childrenOf (addMissingInputGain (makeTree ({ { "cutoff", "440" } }))),
                (Expected { { "cutoff", 440 }, { "inGain", 0 } }));
 
-    EXPECT_EQ (childrenOf (addMissingInputGain (makeTree ({ { "inGain", "-3" } }))),
-               (Expected { { "inGain", -3 } }));
+    EXPECT_EQ (childrenOf (addMissingInputGain (makeTree ({ { "inGain", "-3" } }))), (Expected { { "inGain", -3 } }));
 
     EXPECT_FALSE (addMissingInputGain ({}).isValid());
 }

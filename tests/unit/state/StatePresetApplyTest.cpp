@@ -97,9 +97,9 @@ TEST (StatePresetApply, LoadSetsListedValuesClampsAndDefaultsTheRest)
     editAway (processor);
     const auto before = plainValues (processor);
 
-    const auto tree = treeOf ({ { "res", " 0.75 " },    // blanks around a plain number pass
-                                { "cutoff", "1e300" },  // finite but beyond float: clamped to the top
-                                { "outGain", -40.0 },   // a number, as an in-memory tree holds it
+    const auto tree = treeOf ({ { "res", " 0.75 " },     // blanks around a plain number pass
+                                { "cutoff", "1e300" },   // finite but beyond float: clamped to the top
+                                { "outGain", -40.0 },    // a number, as an in-memory tree holds it
                                 { "beamTrig", "1" },
                                 { "notAParameter", "5" } });
 
@@ -133,22 +133,26 @@ TEST (StatePresetApply, LoadSetsListedValuesClampsAndDefaultsTheRest)
 
 TEST (StatePresetApply, RefusedTreesChangeNothing)
 {
-    struct Case { const char* what; juce::ValueTree tree; };
+    struct Case
+    {
+        const char* what;
+        juce::ValueTree tree;
+    };
 
     const Case cases[] = {
         { "root of another type", juce::ValueTree ("FOO") },
-        { "value with a unit",    treeOf ({ { "res", "0.5 dB" } }) },
-        { "value not a number",   treeOf ({ { "res", "abc" } }) },
-        { "value nan",            treeOf ({ { "res", "nan" } }) },
-        { "value beyond double",  treeOf ({ { "res", "1e999" } }) },
-        { "empty value",          treeOf ({ { "res", "" } }) },
-        { "empty id",             treeOf ({ { "", "0.5" } }) },
-        { "duplicate id",         treeOf ({ { "res", "0.5" }, { "mix", "0.5" }, { "res", "0.6" } }) },
-        { "missing value",        withChild (juce::ValueTree ("PARAMS"), juce::ValueTree ("PARAM", { { "id", "res" } })) },
-        { "missing id",           withChild (juce::ValueTree ("PARAMS"), juce::ValueTree ("PARAM", { { "value", "0.5" } })) },
+        { "value with a unit", treeOf ({ { "res", "0.5 dB" } }) },
+        { "value not a number", treeOf ({ { "res", "abc" } }) },
+        { "value nan", treeOf ({ { "res", "nan" } }) },
+        { "value beyond double", treeOf ({ { "res", "1e999" } }) },
+        { "empty value", treeOf ({ { "res", "" } }) },
+        { "empty id", treeOf ({ { "", "0.5" } }) },
+        { "duplicate id", treeOf ({ { "res", "0.5" }, { "mix", "0.5" }, { "res", "0.6" } }) },
+        { "missing value", withChild (juce::ValueTree ("PARAMS"), juce::ValueTree ("PARAM", { { "id", "res" } })) },
+        { "missing id", withChild (juce::ValueTree ("PARAMS"), juce::ValueTree ("PARAM", { { "value", "0.5" } })) },
         // Every child counts, whatever its type, and a bad one late in the tree still refuses all.
-        { "bad child of another type", withChild (treeOf ({ { "res", "0.1" }, { "mix", "0.2" } }),
-                                                      juce::ValueTree ("NOTE", { { "id", "x" } })) },
+        { "bad child of another type",
+          withChild (treeOf ({ { "res", "0.1" }, { "mix", "0.2" } }), juce::ValueTree ("NOTE", { { "id", "x" } })) },
     };
 
     for (const auto& c : cases)
@@ -203,8 +207,8 @@ TEST (StatePresetApply, FilesAreReadMigratedAndNamedByTheirFile)
     processor.setPlain ("beamSourceAudio", 1.0f);
 
     // An older preset: the sync switch, no trigger choice, no sidechain feed, no input gain.
-    const auto old = folder.write ("Old Sync.kelvapreset",
-                                   kelva_test::presetXml (kelva_test::param ("beamSync", "1") + kelva_test::param ("res", "0.5")));
+    const auto old = folder.write ("Old Sync.kelvapreset", kelva_test::presetXml (kelva_test::param ("beamSync", "1")
+                                                                                  + kelva_test::param ("res", "0.5")));
 
     ASSERT_TRUE (applyPresetFile (state, processor.undoManager, old));
 

@@ -36,7 +36,8 @@ namespace
 
     juce::String nested (int depth)
     {
-        return "<PARAMS>" + juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth) + "</PARAMS>";
+        return "<PARAMS>" + juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth)
+               + "</PARAMS>";
     }
 }
 
@@ -47,17 +48,26 @@ TEST (StatePresetFileReader, ReadsValidFiles)
 
     const auto text = presetXml (param ("res", "0.5") + param ("mix", "1"));
 
-    struct Case { const char* what; juce::File file; const char* firstChild; };
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        const char* firstChild;
+    };
 
     const Case cases[] = {
-        { "plain",                     folder.write ("plain.kelvapreset", text), "PARAM" },
-        { "with a UTF-8 BOM",          folder.writeBytes ("bom.kelvapreset", bytes ({ 0xef, 0xbb, 0xbf }, text)), "PARAM" },
-        { "exactly at the size limit", folder.write ("limit.kelvapreset", presetOfSize (maximumPresetFileBytes)), "PARAM" },
-        { "a link to a regular file",  folder.makeLink ("link.kelvapreset", folder.write ("target.xml", text)), "PARAM" },
+        { "plain", folder.write ("plain.kelvapreset", text), "PARAM" },
+        { "with a UTF-8 BOM", folder.writeBytes ("bom.kelvapreset", bytes ({ 0xef, 0xbb, 0xbf }, text)), "PARAM" },
+        { "exactly at the size limit", folder.write ("limit.kelvapreset", presetOfSize (maximumPresetFileBytes)),
+          "PARAM" },
+        { "a link to a regular file", folder.makeLink ("link.kelvapreset", folder.write ("target.xml", text)),
+          "PARAM" },
         { "comments and quotes",
           folder.write ("rich.kelvapreset", "<?xml version=\"1.0\"?><!-- <a><a> --><PARAMS note='x > y' other=\"a/>\">"
-                                                "<!-- </PARAMS> -->" + param ("res", "0.5") + "</PARAMS>"), "PARAM" },
-        { "as deep as allowed",        folder.write ("deep.kelvapreset", nested (31)), "a" },
+                                            "<!-- </PARAMS> -->"
+                                                + param ("res", "0.5") + "</PARAMS>"),
+          "PARAM" },
+        { "as deep as allowed", folder.write ("deep.kelvapreset", nested (31)), "a" },
     };
 
     for (const auto& c : cases)
@@ -85,38 +95,54 @@ TEST (StatePresetFileReader, RefusesHostileFilesAtOnce)
         junk.append (&b, 1);
     }
 
-    struct Case { const char* what; juce::File file; };
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+    };
 
     const Case cases[] = {
-        { "missing",                 folder.file ("missing.kelvapreset") },
-        { "a directory",             [&] { auto d = folder.file ("dir.kelvapreset"); d.createDirectory(); return d; }() },
-        { "a FIFO",                  folder.makeFifo ("pipe.kelvapreset") },
-        { "a device",                juce::File ("/dev/zero") },
-        { "a dangling link",         folder.makeLink ("gone.kelvapreset", folder.file ("nothing")) },
+        { "missing", folder.file ("missing.kelvapreset") },
+        { "a directory",
+          [&]
+          {
+              auto d = folder.file ("dir.kelvapreset");
+              d.createDirectory();
+              return d;
+          }() },
+        { "a FIFO", folder.makeFifo ("pipe.kelvapreset") },
+        { "a device", juce::File ("/dev/zero") },
+        { "a dangling link", folder.makeLink ("gone.kelvapreset", folder.file ("nothing")) },
         { "one byte over the limit", folder.write ("big.kelvapreset", presetOfSize (maximumPresetFileBytes + 1)) },
-        { "two MiB",                 folder.write ("huge.kelvapreset", presetOfSize (2 * maximumPresetFileBytes)) },
-        { "an external entity",      folder.write ("system.kelvapreset",
-                                                   "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMS [<!ENTITY x SYSTEM \""
-                                                     + secret.getFullPathName() + "\">]>\n"
-                                                     "<PARAMS><PARAM id=\"res\" value=\"&x;\"/></PARAMS>") },
-        { "an entity bomb",          folder.write ("bomb.kelvapreset",
-                                                   "<!doctype PARAMS [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                                                   "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><PARAMS x=\"&c;\"/>") },
-        { "binary junk",             folder.writeBytes ("junk.kelvapreset", junk) },
-        { "not XML",                 folder.write ("text.kelvapreset", "res = 0.5\n") },
-        { "empty",                   folder.write ("empty.kelvapreset", {}) },
-        { "unterminated",            folder.write ("cut.kelvapreset", "<PARAMS>" + valid) },
-        { "a NUL inside",            folder.writeBytes ("nul.kelvapreset", bytes ({ '<', 'P', 'A', 'R', 'A', 'M', 'S', '/', '>', 0, 'x' })) },
-        { "invalid UTF-8",           folder.writeBytes ("latin1.kelvapreset", bytes ({ '<', 'P', 'A', 'R', 'A', 'M', 'S', ' ', 'n', '=', '"', 0xe9, '"', '/', '>' })) },
-        { "UTF-16",                  folder.writeBytes ("utf16.kelvapreset", bytes ({ 0xff, 0xfe, '<', 0, 'P', 0, '/', 0, '>', 0 })) },
-        { "another root",            folder.write ("foo.kelvapreset", presetXml (valid, "FOO")) },
-        { "nested too deep",         folder.write ("deep.kelvapreset", nested (32)) },
-        { "a stack-breaking nest",   folder.write ("nest.kelvapreset", nested (149000)) }, // parsed, it overflows the stack
+        { "two MiB", folder.write ("huge.kelvapreset", presetOfSize (2 * maximumPresetFileBytes)) },
+        { "an external entity",
+          folder.write ("system.kelvapreset", "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMS [<!ENTITY x SYSTEM \""
+                                                  + secret.getFullPathName()
+                                                  + "\">]>\n"
+                                                    "<PARAMS><PARAM id=\"res\" value=\"&x;\"/></PARAMS>") },
+        { "an entity bomb",
+          folder.write ("bomb.kelvapreset",
+                        "<!doctype PARAMS [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><PARAMS x=\"&c;\"/>") },
+        { "binary junk", folder.writeBytes ("junk.kelvapreset", junk) },
+        { "not XML", folder.write ("text.kelvapreset", "res = 0.5\n") },
+        { "empty", folder.write ("empty.kelvapreset", {}) },
+        { "unterminated", folder.write ("cut.kelvapreset", "<PARAMS>" + valid) },
+        { "a NUL inside",
+          folder.writeBytes ("nul.kelvapreset", bytes ({ '<', 'P', 'A', 'R', 'A', 'M', 'S', '/', '>', 0, 'x' })) },
+        { "invalid UTF-8", folder.writeBytes ("latin1.kelvapreset", bytes ({ '<', 'P', 'A', 'R', 'A', 'M', 'S', ' ',
+                                                                             'n', '=', '"', 0xe9, '"', '/', '>' })) },
+        { "UTF-16", folder.writeBytes ("utf16.kelvapreset", bytes ({ 0xff, 0xfe, '<', 0, 'P', 0, '/', 0, '>', 0 })) },
+        { "another root", folder.write ("foo.kelvapreset", presetXml (valid, "FOO")) },
+        { "nested too deep", folder.write ("deep.kelvapreset", nested (32)) },
+        { "a stack-breaking nest",
+          folder.write ("nest.kelvapreset", nested (149000)) },   // parsed, it overflows the stack
         // Markup that the parser would read more leniently than the scan: refused outright.
-        { "a stray quote in a tag",  folder.write ("quote.kelvapreset", "<PARAMS \"" + juce::String::repeatedString ("<a>", 40) + "\"/>") },
-        { "a comment in a tag",      folder.write ("tagcomment.kelvapreset", "<PARAMS <!-- x -->/>") },
+        { "a stray quote in a tag",
+          folder.write ("quote.kelvapreset", "<PARAMS \"" + juce::String::repeatedString ("<a>", 40) + "\"/>") },
+        { "a comment in a tag", folder.write ("tagcomment.kelvapreset", "<PARAMS <!-- x -->/>") },
         { "a gap after the bracket", folder.write ("gap.kelvapreset", "< PARAMS/>") },
-        { "more closes than opens",  folder.write ("closes.kelvapreset", "<PARAMS/></a></a><PARAMS>") },
+        { "more closes than opens", folder.write ("closes.kelvapreset", "<PARAMS/></a></a><PARAMS>") },
         { "a processing instruction", folder.write ("pi.kelvapreset", "<PARAMS><?pi <a>?>" + valid + "</PARAMS>") },
     };
 
@@ -163,7 +189,8 @@ TEST (StatePresetFileReader, HostileFilesAreRefusedAndApplyNothing)
     {
         SCOPED_TRACE (source.getFileName());
 
-        const auto file = folder.writeBytes (source.getFileNameWithoutExtension() + presetFileExtension, kelva_test::bytesOf (source));
+        const auto file = folder.writeBytes (source.getFileNameWithoutExtension() + presetFileExtension,
+                                             kelva_test::bytesOf (source));
         EXPECT_FALSE (readPresetFile (file).isValid());
         EXPECT_FALSE (applyPresetFile (processor.presetState, processor.undoManager, file));
 

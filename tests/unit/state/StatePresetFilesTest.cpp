@@ -14,8 +14,8 @@ using kelva_test::TemporaryFolder;
 
 namespace
 {
-    const juce::String enterName   = "Enter a preset name.";
-    const juce::String cannotOpen  = "Could not open the preset folder.";
+    const juce::String enterName = "Enter a preset name.";
+    const juce::String cannotOpen = "Could not open the preset folder.";
     const juce::String cannotWrite = "Could not save the preset. Check the folder and available disk space.";
 
     juce::String nameOf (vensa::PresetState& state)
@@ -102,7 +102,7 @@ TEST (StatePresetFiles, MissingOrUnreadableFoldersContributeNothing)
     EXPECT_EQ (findPresetFiles (base.file ("none"), base.file ("factory"), presetFileWildcard).size(), 1);
     EXPECT_TRUE (findPresetFiles (base.file ("none"), base.file ("none either"), presetFileWildcard).isEmpty());
 
-    if (::geteuid() != 0) // root reads every folder
+    if (::geteuid() != 0)   // root reads every folder
     {
         ::chmod (base.file ("locked").getFullPathName().toRawUTF8(), 0);
         EXPECT_TRUE (findPresetFiles (base.file ("locked"), {}, presetFileWildcard).isEmpty());
@@ -121,7 +121,8 @@ TEST (StatePresetFiles, SavedFilesHoldTheWholeStateAndReadBack)
     processor.presetState.copyState();
     processor.undoManager.clearUndoHistory();
 
-    const auto result = savePresetFile (processor.presetState, folder.file ("Presets/Deep"), "  Bright  ", presetFileExtension);
+    const auto result =
+        savePresetFile (processor.presetState, folder.file ("Presets/Deep"), "  Bright  ", presetFileExtension);
     ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
 
     const auto file = folder.file ("Presets/Deep/Bright.kelvapreset");
@@ -150,7 +151,8 @@ TEST (StatePresetFiles, SavedFilesHoldTheWholeStateAndReadBack)
         const auto& id = dynamic_cast<juce::RangedAudioParameter*> (p)->paramID;
         EXPECT_EQ (other.parameter (id).getValue(), processor.parameter (id).getValue()) << id;
         EXPECT_EQ (tree.getChildWithProperty ("id", id).getProperty ("value").toString(),
-                   saved.getChildWithProperty ("id", id).getProperty ("value").toString()) << id;
+                   saved.getChildWithProperty ("id", id).getProperty ("value").toString())
+            << id;
     }
 }
 
@@ -170,28 +172,38 @@ TEST (StatePresetFiles, SavingNeverReplacesAFileWhateverTheCase)
     ASSERT_TRUE (savePresetFile (state, folder.folder, "pad", presetFileExtension).wasOk());
     EXPECT_EQ (nameOf (state), "pad(3)");
 
-    EXPECT_EQ (folder.entryNames(), juce::StringArray ({ "Pad(2).kelvapreset", "Pad.kelvapreset", "pad(3).kelvapreset" }));
+    EXPECT_EQ (folder.entryNames(),
+               juce::StringArray ({ "Pad(2).kelvapreset", "Pad.kelvapreset", "pad(3).kelvapreset" }));
     EXPECT_EQ (bytesOf (folder.file ("Pad.kelvapreset")), first);
-    EXPECT_EQ (readPresetFile (folder.file ("pad(3).kelvapreset")).getProperty ("quorvelPresetName").toString(), "pad(3)");
+    EXPECT_EQ (readPresetFile (folder.file ("pad(3).kelvapreset")).getProperty ("quorvelPresetName").toString(),
+               "pad(3)");
 }
 
 TEST (StatePresetFiles, SavedNamesAreCleanedAndNumbered)
 {
-    struct Case { const char* what; juce::StringArray existing; juce::String typed; juce::String expected; };
+    struct Case
+    {
+        const char* what;
+        juce::StringArray existing;
+        juce::String typed;
+        juce::String expected;
+    };
 
     const Case cases[] = {
-        { "blanks trimmed",                 {},                          "  Dusk \t",   "Dusk" },
-        { "separators dropped",             {},                          "../up/x",     "..upx" },
-        { "a blank left by cleaning",       {},                          "a :",         "a" },
-        { "control characters dropped",     {},                          "a\nb\x01",    "ab" },
-        { "a lone dot stays in the folder", {},                          ".",           "." },
-        { "numbers continue",               { "A.kelvapreset", "A(2).kelvapreset" }, "A(2)", "A(3)" },
-        { "leading brackets are a name",    { "(3).kelvapreset" },       "(3)",         "(3)(2)" },
-        { "a folder takes the name",        { "dir.KELVAPRESET/" },      "Dir",         "Dir(2)" },
-        { "a hidden entry takes the name",  { ".x.kelvapreset" },        ".X",          ".X(2)" },
-        { "other extensions do not",        { "Pad.txt" },               "Pad",         "Pad" },
-        { "a huge number is kept as text",  { "B(12345678901234567890).kelvapreset" }, "B(12345678901234567890)",
-                                                                                        "B(12345678901234567890)(2)" },
+        { "blanks trimmed", {}, "  Dusk \t", "Dusk" },
+        { "separators dropped", {}, "../up/x", "..upx" },
+        { "a blank left by cleaning", {}, "a :", "a" },
+        { "control characters dropped", {}, "a\nb\x01", "ab" },
+        { "a lone dot stays in the folder", {}, ".", "." },
+        { "numbers continue", { "A.kelvapreset", "A(2).kelvapreset" }, "A(2)", "A(3)" },
+        { "leading brackets are a name", { "(3).kelvapreset" }, "(3)", "(3)(2)" },
+        { "a folder takes the name", { "dir.KELVAPRESET/" }, "Dir", "Dir(2)" },
+        { "a hidden entry takes the name", { ".x.kelvapreset" }, ".X", ".X(2)" },
+        { "other extensions do not", { "Pad.txt" }, "Pad", "Pad" },
+        { "a huge number is kept as text",
+          { "B(12345678901234567890).kelvapreset" },
+          "B(12345678901234567890)",
+          "B(12345678901234567890)(2)" },
     };
 
     for (const auto& c : cases)
@@ -226,16 +238,22 @@ TEST (StatePresetFiles, FailedSavesChangeNothing)
 
     juce::String longName;
     for (int i = 0; i < 128; ++i)
-        longName << juce::String::charToString (0x00e9); // two bytes each: beyond the 255-byte name limit
+        longName << juce::String::charToString (0x00e9);   // two bytes each: beyond the 255-byte name limit
 
-    struct Case { const char* what; juce::File folder; juce::String name; juce::String message; };
+    struct Case
+    {
+        const char* what;
+        juce::File folder;
+        juce::String name;
+        juce::String message;
+    };
 
     const Case cases[] = {
-        { "empty name",            base.file ("a"),           "   ",     enterName },
-        { "only illegal chars",    base.file ("a"),           "<>:?*",   enterName },
-        { "folder is a file",      notAFolder,                "Pad",     cannotOpen },
-        { "folder inside a file",  notAFolder.getChildFile ("x"), "Pad", cannotOpen },
-        { "name too long on disk", base.file ("b"),           longName,  cannotWrite },
+        { "empty name", base.file ("a"), "   ", enterName },
+        { "only illegal chars", base.file ("a"), "<>:?*", enterName },
+        { "folder is a file", notAFolder, "Pad", cannotOpen },
+        { "folder inside a file", notAFolder.getChildFile ("x"), "Pad", cannotOpen },
+        { "name too long on disk", base.file ("b"), longName, cannotWrite },
     };
 
     for (const auto& c : cases)

@@ -67,12 +67,17 @@ TEST (StatePresetState, FollowsTheRootNameOnly)
 
 TEST (StatePresetState, ReplacedStatesSetTheName)
 {
-    struct Case { const char* name; juce::var property; const char* expected; };
+    struct Case
+    {
+        const char* name;
+        juce::var property;
+        const char* expected;
+    };
 
     const Case cases[] = {
-        { "no name property", {},      "INIT" },
-        { "an empty name",    "",      "" },
-        { "a name",           "Dusk",  "Dusk" },
+        { "no name property", {}, "INIT" },
+        { "an empty name", "", "" },
+        { "a name", "Dusk", "Dusk" },
     };
 
     for (const auto& c : cases)
@@ -146,11 +151,12 @@ TEST (StatePresetState, SetPresetNameTakesTheStateLock)
     {
         const juce::ScopedLock lock (state.stateLock);
 
-        std::thread other ([&]
-        {
-            state.setPresetName ("Other thread", nullptr);
-            done = true;
-        });
+        std::thread other (
+            [&]
+            {
+                state.setPresetName ("Other thread", nullptr);
+                done = true;
+            });
 
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
         EXPECT_FALSE (done.load()) << "set the name without waiting for the lock";

@@ -65,24 +65,29 @@ TEST (StateRepair, UnusableValuesTakeTheDefaultAndHugeOnesTheRangeEnd)
     const auto fallback = defaultPlain (processor, "cutoff");
     constexpr double top = 20000.0, bottom = 20.0;
 
-    struct Case { const char* name; juce::var value; double expected; };
+    struct Case
+    {
+        const char* name;
+        juce::var value;
+        double expected;
+    };
 
     const Case cases[] = {
-        { "nan",                 "nan",          fallback },
-        { "inf",                 "inf",          fallback },
-        { "-inf",                "-inf",         fallback },
-        { "overflow",            "1e999",        fallback },
-        { "beyond float",        "1e39",         top },
-        { "beyond float, below", "-1e39",        bottom },
-        { "long exponent",       "1e4294967297", fallback },   // the framework alone reads 10
-        { "no value",            {},             fallback },
-        { "NaN number",          std::numeric_limits<double>::quiet_NaN(), fallback },
-        { "huge number",         1.0e300,        top },
-        { "plain text number",   "440",          440.0 },
-        { "blanks around it",    " 2500 ",       2500.0 },
-        { "stored number",       523.25,         523.25 },
-        { "out of range",        "50000",        50000.0 },   // the framework clamps it
-        { "not a number",        "abc",          0.0 },       // read as 0, as the framework would
+        { "nan", "nan", fallback },
+        { "inf", "inf", fallback },
+        { "-inf", "-inf", fallback },
+        { "overflow", "1e999", fallback },
+        { "beyond float", "1e39", top },
+        { "beyond float, below", "-1e39", bottom },
+        { "long exponent", "1e4294967297", fallback },   // the framework alone reads 10
+        { "no value", {}, fallback },
+        { "NaN number", std::numeric_limits<double>::quiet_NaN(), fallback },
+        { "huge number", 1.0e300, top },
+        { "plain text number", "440", 440.0 },
+        { "blanks around it", " 2500 ", 2500.0 },
+        { "stored number", 523.25, 523.25 },
+        { "out of range", "50000", 50000.0 },   // the framework clamps it
+        { "not a number", "abc", 0.0 },         // read as 0, as the framework would
     };
 
     for (const auto& c : cases)
@@ -104,10 +109,11 @@ TEST (StateRepair, UnusableValuesTakeTheDefaultAndHugeOnesTheRangeEnd)
 
         // NaN equals nothing, and JUCE cannot turn a NaN var into text.
         const auto& original = child.getProperty ("value");
-        const auto unchanged = original.hasSameTypeAs (c.value)
-                            && (original.isString() ? original.toString() == c.value.toString()
-                                                    : (original.isVoid() || (double) original == (double) c.value
-                                                       || (std::isnan ((double) original) && std::isnan ((double) c.value))));
+        const auto unchanged =
+            original.hasSameTypeAs (c.value)
+            && (original.isString() ? original.toString() == c.value.toString()
+                                    : (original.isVoid() || (double) original == (double) c.value
+                                       || (std::isnan ((double) original) && std::isnan ((double) c.value))));
         EXPECT_TRUE (unchanged) << c.name << ": the argument changed";
         EXPECT_EQ (child.hasProperty ("value"), ! c.value.isVoid()) << c.name;
     }
@@ -117,13 +123,12 @@ TEST (StateRepair, AddsMissingParametersAndKeepsEverythingElse)
 {
     StateTestProcessor processor;
 
-    const auto tree = juce::ValueTree::fromXml (
-        "<PARAMS quorvelPresetName=\"Kept\" extra=\"1\">"
-        "  <PARAM id=\"res\" value=\"0.5\"/>"
-        "  <PARAM id=\"legacyThing\" value=\"nan\"/>"
-        "  <META note=\"x\"/>"
-        "  <PARAM value=\"nan\"/>"
-        "</PARAMS>");
+    const auto tree = juce::ValueTree::fromXml ("<PARAMS quorvelPresetName=\"Kept\" extra=\"1\">"
+                                                "  <PARAM id=\"res\" value=\"0.5\"/>"
+                                                "  <PARAM id=\"legacyThing\" value=\"nan\"/>"
+                                                "  <META note=\"x\"/>"
+                                                "  <PARAM value=\"nan\"/>"
+                                                "</PARAMS>");
 
     const auto repaired = repairParameterValues (tree, processor.presetState);
 
@@ -160,12 +165,11 @@ TEST (StateRepair, RepairsEveryChildTheFrameworkReads)
 
     // The framework connects a parameter to a child by its id alone, and a
     // duplicated id is read once per child.
-    const auto tree = juce::ValueTree::fromXml (
-        "<PARAMS>"
-        "  <OTHER id=\"mix\" value=\"nan\"/>"
-        "  <PARAM id=\"drive\" value=\"inf\"/>"
-        "  <PARAM id=\"drive\" value=\"nan\"/>"
-        "</PARAMS>");
+    const auto tree = juce::ValueTree::fromXml ("<PARAMS>"
+                                                "  <OTHER id=\"mix\" value=\"nan\"/>"
+                                                "  <PARAM id=\"drive\" value=\"inf\"/>"
+                                                "  <PARAM id=\"drive\" value=\"nan\"/>"
+                                                "</PARAMS>");
 
     const auto repaired = repairParameterValues (tree, processor.presetState);
 
@@ -190,14 +194,13 @@ TEST (StateRepair, RestoredStatesNeverLeaveAParameterNonFinite)
     processor.setPlain ("res", 0.9f);
     processor.presetState.setPresetName ("Before", nullptr);
 
-    ASSERT_TRUE (restore (processor,
-        "<params quorvelPresetName=\"Old\">"
-        "  <PARAM id=\"res\" value=\"nan\"/>"
-        "  <PARAM id=\"outGain\" value=\"-inf\"/>"
-        "  <PARAM id=\"rate\" value=\"1e999\"/>"
-        "  <PARAM id=\"mix\" value=\"0.25\"/>"
-        "  <PARAM id=\"beamSync\" value=\"1\"/>"
-        "</params>"));
+    ASSERT_TRUE (restore (processor, "<params quorvelPresetName=\"Old\">"
+                                     "  <PARAM id=\"res\" value=\"nan\"/>"
+                                     "  <PARAM id=\"outGain\" value=\"-inf\"/>"
+                                     "  <PARAM id=\"rate\" value=\"1e999\"/>"
+                                     "  <PARAM id=\"mix\" value=\"0.25\"/>"
+                                     "  <PARAM id=\"beamSync\" value=\"1\"/>"
+                                     "</params>"));
 
     auto& state = processor.presetState;
 

@@ -17,14 +17,12 @@ namespace
         return parseStrictXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
     }
 
-    juce::MemoryBlock memoryOf (const juce::String& text)
-    {
-        return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
-    }
+    juce::MemoryBlock memoryOf (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
 
     juce::String nested (int depth)
     {
-        return "<PARAMS>" + juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth) + "</PARAMS>";
+        return "<PARAMS>" + juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth)
+               + "</PARAMS>";
     }
 
     juce::String withAttributes (int count)
@@ -44,7 +42,8 @@ namespace
 TEST (StateStrictXmlReader, ReadsWhatTheFrameworkReadsFromOurWriters)
 {
     juce::XmlElement written ("PARAMS");
-    written.setAttribute ("quorvelPresetName", juce::String::fromUTF8 ("a & \"b\" <c> 'd'\t\r\n\xc3\xbc\xf0\x9f\x8e\xb9"));
+    written.setAttribute ("quorvelPresetName",
+                          juce::String::fromUTF8 ("a & \"b\" <c> 'd'\t\r\n\xc3\xbc\xf0\x9f\x8e\xb9"));
     // Characters XML forbids, which the writer still puts out as references (a
     // preset named after a file can hold them).
     written.setAttribute ("forbidden", juce::String::fromUTF8 ("\x01x\x1f\xef\xbf\xbe\xef\xbf\xbf"));
@@ -112,7 +111,8 @@ TEST (StateStrictXmlReader, LimitsAreInclusive)
     EXPECT_EQ (parse (withAttributes (maximumXmlAttributes + 1)), nullptr);
 
     const juce::String head ("<PARAMS/>");
-    const auto padded = [&] (std::size_t size) { return head + juce::String::repeatedString (" ", (int) size - head.length()); };
+    const auto padded = [&] (std::size_t size)
+    { return head + juce::String::repeatedString (" ", (int) size - head.length()); };
     EXPECT_NE (parse (padded (maximumXmlBytes)), nullptr);
     EXPECT_EQ (parse (padded (maximumXmlBytes + 1)), nullptr);
     EXPECT_NE (parse (juce::String::fromUTF8 ("\xef\xbb\xbf") + padded (maximumXmlBytes - 3)), nullptr);
@@ -138,19 +138,48 @@ TEST (StateStrictXmlReader, BlockHeaderBoundsTheText)
         return block;
     };
 
-    struct Case { const char* what; juce::MemoryBlock block; bool accepted; };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+        bool accepted;
+    };
 
     const Case cases[] = {
-        { "as written, with its NUL",         [&] { auto b = blockOf (9, "<PARAMS/>"); b.append ("", 1); return b; }(), true },
-        { "text beyond the length ignored",   blockOf (9, "<PARAMS/><junk"), true },
-        { "a NUL inside the length",          [&] { auto b = blockOf (15, "<PARAMS/>"); b.append ("\0<junk", 6); return b; }(), false },
-        { "length beyond the block",          blockOf (4096, "<PARAMS/>"), true },
-        { "length cutting the element",       blockOf (5, "<PARAMS/>"), false },
-        { "no text",                          header (9), false },
-        { "zero length",                      blockOf (0, "<PARAMS/>"), false },
-        { "length above the largest int",     blockOf (0x80000000u, "<PARAMS/>"), false },
-        { "text over the size limit",         blockOf ((std::uint32_t) maximumXmlBytes + 1, "<PARAMS/>" + juce::String::repeatedString (" ", (int) maximumXmlBytes)), false },
-        { "another magic",                    [&] { auto b = blockOf (9, "<PARAMS/>"); b[3] = '?'; return b; }(), false },
+        { "as written, with its NUL",
+          [&]
+          {
+              auto b = blockOf (9, "<PARAMS/>");
+              b.append ("", 1);
+              return b;
+          }(),
+          true },
+        { "text beyond the length ignored", blockOf (9, "<PARAMS/><junk"), true },
+        { "a NUL inside the length",
+          [&]
+          {
+              auto b = blockOf (15, "<PARAMS/>");
+              b.append ("\0<junk", 6);
+              return b;
+          }(),
+          false },
+        { "length beyond the block", blockOf (4096, "<PARAMS/>"), true },
+        { "length cutting the element", blockOf (5, "<PARAMS/>"), false },
+        { "no text", header (9), false },
+        { "zero length", blockOf (0, "<PARAMS/>"), false },
+        { "length above the largest int", blockOf (0x80000000u, "<PARAMS/>"), false },
+        { "text over the size limit",
+          blockOf ((std::uint32_t) maximumXmlBytes + 1,
+                   "<PARAMS/>" + juce::String::repeatedString (" ", (int) maximumXmlBytes)),
+          false },
+        { "another magic",
+          [&]
+          {
+              auto b = blockOf (9, "<PARAMS/>");
+              b[3] = '?';
+              return b;
+          }(),
+          false },
     };
 
     for (const auto& c : cases)
@@ -181,11 +210,13 @@ TEST (StateStrictXmlReader, EveryStrictUtf8FormIsAccepted)
     }
 
     // The overlong NUL is what the framework's own check lets through and its strings then misread.
-    for (const auto* invalid : { "\x80", "\xc0\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xe1\x80", "\xe1\x80\x41" })
+    for (const auto* invalid : { "\x80", "\xc0\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
+                                 "\xe1\x80", "\xe1\x80\x41" })
     {
         auto block = memoryOf ("<PARAMS n=\"");
         block.append (invalid, std::strlen (invalid));
         block.append ("\"/>", 3);
-        EXPECT_EQ (parseStrictXml (block.getData(), block.getSize()), nullptr) << juce::String::toHexString (invalid, (int) std::strlen (invalid));
+        EXPECT_EQ (parseStrictXml (block.getData(), block.getSize()), nullptr)
+            << juce::String::toHexString (invalid, (int) std::strlen (invalid));
     }
 }
