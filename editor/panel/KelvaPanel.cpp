@@ -311,7 +311,7 @@ void KelvaPanel::paint (juce::Graphics& g)
     analysis.update (displayRate > 8000.0f ? displayRate : 8000.0f, bendAmount(), band.lo, band.hi);   // NaN-safe
 
     // The response plot, when it has pixels of its own, is painted on a worker
-    // meanwhile; step 6 puts it on screen.
+    // while the other sections are painted here, and goes on screen last.
     if (regionVisible (g, 8, 46, 487, 160))
         startPlotInBackground (g);
 
