@@ -306,6 +306,8 @@ private:
 
     using PlotColumns = std::array<float, 456>;
 
+    /** Under g's clip (reduced to the plot): not the reference fills, a usable scale, something to paint. */
+    bool plotHasPixelsOfItsOwn (juce::Graphics&) const;
     void beginPlot (juce::Graphics&);
     void startPlotInBackground (juce::Graphics&);
     void paintPlot (juce::Graphics&);

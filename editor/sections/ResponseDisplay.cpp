@@ -211,6 +211,12 @@ double KelvaPanel::plotSampleRate() const
     return displayRate > 8000.0f ? (double) displayRate : 8000.0;   // NaN-safe
 }
 
+bool KelvaPanel::plotHasPixelsOfItsOwn (juce::Graphics& g) const
+{
+    return ! referenceFills && CachedLayer::isUsableScale (g.getInternalContext().getPhysicalPixelScaleFactor())
+           && ! g.isClipEmpty();
+}
+
 void KelvaPanel::beginPlot (juce::Graphics& g)
 {
     // The plot is painted into device pixels of its own (its clip's, whole
@@ -218,7 +224,7 @@ void KelvaPanel::beginPlot (juce::Graphics& g)
     // the strips can be filled straight into them.
     plot.pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     plot.clipEmpty = g.isClipEmpty();
-    plot.direct = ! referenceFills && CachedLayer::isUsableScale (plot.pixelScale) && ! plot.clipEmpty;
+    plot.direct = plotHasPixelsOfItsOwn (g);
     plot.device = CachedLayer::deviceRectangle (plotArea, {}, plot.pixelScale);
 
     if (! plot.direct)
@@ -246,8 +252,7 @@ void KelvaPanel::startPlotInBackground (juce::Graphics& g)
     g.reduceClipRegion (plotClip);
 
     // Painted onto g itself, the plot must wait for its turn among the steps.
-    if (referenceFills || g.isClipEmpty()
-        || ! CachedLayer::isUsableScale (g.getInternalContext().getPhysicalPixelScaleFactor()))
+    if (! plotHasPixelsOfItsOwn (g))
         return;
 
     beginPlot (g);
